@@ -41,10 +41,12 @@ function(tavolin_version_definitions target major minor revision)
     PROGRAM_VERSION_MAJOR=${major} PROGRAM_VERSION_MINOR=${minor} PROGRAM_VERSION_REVISION=${revision})
 endfunction()
 
-# tavolin_qt_test(<name> SOURCES ... LIBS ... [ENV var=value ...] [LABELS ...] [TIMEOUT s])
-# A Qt Test executable run headless by CTest.
+# tavolin_qt_test(<name> SOURCES ... LIBS ... [ENV var=value ...] [LABELS ...] [TIMEOUT s]
+#                 [USER_LOCALES])
+# A Qt Test executable run headless by CTest. With USER_LOCALES the test can switch to the
+# C.UTF-8, en_US.UTF-8 and de_DE.UTF-8 locales made in the build folder.
 function(tavolin_qt_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "USER_LOCALES" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVOLIN_TEST_BIN_DIR})
@@ -53,6 +55,10 @@ function(tavolin_qt_test name)
     set(T_TIMEOUT 120)
   endif()
   set(env QT_QPA_PLATFORM=offscreen ${T_ENV})
+  if(T_USER_LOCALES)
+    add_dependencies(${name} tavolin_test_locales)
+    list(APPEND env LOCPATH=${TAVOLIN_TEST_LOCPATH})
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <mpv/client.h>
+#include <clocale>
 #include <cmath>
 
 namespace mci {
@@ -89,6 +90,10 @@ Device::~Device()
 Error Device::open(const QByteArray &name, const QString &file, std::unique_ptr<Device> *device)
 {
     guiThreadReceiver();   // made here, on the thread that sends the commands
+    // The player parses numbers the C way and will not start under a locale with
+    // another decimal separator (de_DE and the like), which Qt has applied by now.
+    // Qt formats and reads numbers itself, so nothing else in the program changes.
+    std::setlocale(LC_NUMERIC, "C");
     mpv_handle *handle = mpv_create();
     if (!handle)
         return Err::CannotLoadDriver;

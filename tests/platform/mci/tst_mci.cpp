@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
+#include <clocale>
 #include <sys/stat.h>
 
 using namespace mci;
@@ -22,6 +23,8 @@ private slots:
     void cleanup();
 
     void playPauseStopAndClose();
+    void playsUnderTheUsersLocale_data();
+    void playsUnderTheUsersLocale();
     void commandWordsIgnoreCase_data();
     void commandWordsIgnoreCase();
     void endOfFileReadsStopped();
@@ -105,6 +108,34 @@ void TestMci::playPauseStopAndClose()
     QByteArray answer;
     QCOMPARE(send("status a mode", &answer), Err::InvalidDeviceName);
     QCOMPARE(answer, QByteArray());   // a refused query leaves the empty text
+}
+
+void TestMci::playsUnderTheUsersLocale_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("C") << QByteArray("C");
+    QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8");
+    QTest::newRow("en_US.UTF-8") << QByteArray("en_US.UTF-8");
+    QTest::newRow("de_DE.UTF-8, a decimal comma") << QByteArray("de_DE.UTF-8");
+}
+
+// The program has the user's locale applied (QApplication does so) before the first file
+// is opened; a player that needs the C way of writing numbers must still start.
+void TestMci::playsUnderTheUsersLocale()
+{
+    QFETCH(QByteArray, locale);
+    const QByteArray before = std::setlocale(LC_ALL, nullptr);
+    QVERIFY2(std::setlocale(LC_ALL, locale.constData()),
+             qPrintable("locale " + locale + " is missing; the build makes it under LOCPATH"));
+    const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, before.constData()); });
+
+    QCOMPARE(send("open " + quoted(m_long) + " type MPEGVideo alias MP3Play"), Err::None);
+    QCOMPARE(send("play MP3Play from 1000"), Err::None);
+    QCOMPARE(mode("MP3Play"), QByteArray("playing"));
+    QByteArray position;
+    QCOMPARE(send("status MP3Play position", &position), Err::None);
+    QVERIFY2(position.toInt() >= 1000, position.constData());
+    QCOMPARE(send("close MP3Play"), Err::None);
 }
 
 void TestMci::commandWordsIgnoreCase_data()
