@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTimerEvent>
+#include <QWindow>
 
 namespace forms {
 
@@ -176,48 +178,127 @@ void Form::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed)
         placeAtFirstShow();
-    if (m_outerPending) {
-        // The frame is known now: give the window the outer size it was asked for.
-        m_outerPending = false;
-        setOuterGeometryTwips(m_outerTwips.left(), m_outerTwips.top(), m_outerTwips.width(),
-                              m_outerTwips.height());
+    checkFrame();   // some platforms know the frame before the window is mapped
+    if (m_placement != Placement::Done) {
+        // Most window managers frame a window a few milliseconds after it is mapped; the
+        // frame's arrival shows in a move or resize, and is looked for a while as well, for
+        // managers that frame without moving the client. Without a window manager there is
+        // never a frame, and what was placed stands.
+        m_frameChecks = 100;
+        m_frameWatch.start(10, this);
     }
 }
 
-QSize Form::frameExtra() const
+bool Form::event(QEvent *event)
 {
-    const QRect frame = frameGeometry(), client = geometry();
-    return frame.size() - client.size();
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+    case QEvent::Expose:
+        checkFrame();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void Form::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_frameWatch.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (--m_frameChecks <= 0)
+        m_frameWatch.stop();
+    checkFrame();
+}
+
+QMargins Form::frameMargins() const
+{
+    const QWindow *handle = windowHandle();
+    return handle && isVisible() ? handle->frameMargins() : QMargins();
+}
+
+void Form::checkFrame()
+{
+    if (m_placement == Placement::Done || !isVisible() || frameMargins().isNull())
+        return;
+    // The frame is known now: place the window again, this time counting it.
+    applyPlacement();
+    m_placement = Placement::Done;
+    m_frameWatch.stop();
+}
+
+void Form::requestPlacement(Placement kind, const QRect &target)
+{
+    m_placement = kind;
+    m_placementTarget = target;
+    applyPlacement();
+    if (isVisible() && !frameMargins().isNull())
+        m_placement = Placement::Done;   // framed already: placed for good
+}
+
+void Form::applyPlacement()
+{
+    const QMargins frame = frameMargins();
+    switch (m_placement) {
+    case Placement::Done:
+        return;
+    case Placement::ClientPosition:
+        setGeometry(QRect(m_placementTarget.topLeft(), size()));
+        m_fixedPos = pos();
+        return;
+    case Placement::FramePosition:
+        moveFrameTo(m_placementTarget.topLeft());
+        return;
+    case Placement::OuterRect:
+        resize(m_placementTarget.size().shrunkBy(frame));
+        moveFrameTo(m_placementTarget.topLeft());
+        return;
+    case Placement::Centred: {
+        QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
+        QRect around = scr ? scr->geometry() : QRect(0, 0, 1024, 768);
+        if (m_startUp == StartUpPosition::CenterOwner) {
+            if (QWidget *owner = m_owner ? m_owner : parentWidget())
+                around = owner->window()->frameGeometry();
+        }
+        const QSize outer = size().grownBy(frame);
+        moveFrameTo(around.center() - QPoint(outer.width() / 2, outer.height() / 2));
+        return;
+    }
+    }
+}
+
+void Form::moveFrameTo(const QPoint &topLeft)
+{
+    // Before the frame is known this places the client there; the frame then comes above and
+    // to the left of it, until the placement is applied again with the frame counted.
+    move(topLeft);
+    m_fixedPos = topLeft;
 }
 
 void Form::placeAtFirstShow()
 {
     m_placed = true;
-    QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = scr ? scr->geometry() : QRect(0, 0, 1024, 768);
-    const QSize outer = size() + frameExtra();
-    QPoint topLeft = pos();
     switch (m_startUp) {
     case StartUpPosition::Manual:
         // The manual position is that of the client area.
-        setGeometry(QRect(QPoint(px(m_manualTwips.x()), px(m_manualTwips.y())), size()));
-        m_fixedPos = pos();
+        requestPlacement(Placement::ClientPosition,
+                         QRect(QPoint(px(m_manualTwips.x()), px(m_manualTwips.y())), QSize()));
         return;
-    case StartUpPosition::CenterOwner: {
-        QWidget *owner = m_owner ? m_owner : parentWidget();
-        const QRect around = owner ? owner->window()->frameGeometry() : area;
-        topLeft = around.center() - QPoint(outer.width() / 2, outer.height() / 2);
-        break;
-    }
+    case StartUpPosition::CenterOwner:
     case StartUpPosition::CenterScreen:
-        topLeft = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
-        break;
+        if (m_placement == Placement::Done)
+            requestPlacement(Placement::Centred);
+        return;
     case StartUpPosition::WindowsDefault:
-        m_fixedPos = pos();
+        if (m_placement == Placement::Done)
+            m_fixedPos = pos();
         return;
     }
-    move(topLeft);
-    m_fixedPos = pos();
 }
 
 void Form::moveEvent(QMoveEvent *event)
@@ -277,19 +358,12 @@ int Form::heightTwips() const { return int(twips(frameGeometry().height())); }
 
 void Form::setOuterGeometryTwips(int left, int top, int width, int height)
 {
-    const QSize extra = frameExtra();
-    // Before the first showing the frame's size is not known yet.
-    m_outerPending = !isVisible();
-    m_outerTwips = QRect(left, top, width, height);
-    move(px(left), px(top));
-    resize(QSize(px(width), px(height)) - extra);
-    m_fixedPos = pos();
+    requestPlacement(Placement::OuterRect, QRect(px(left), px(top), px(width), px(height)));
 }
 
 void Form::moveTwips(int left, int top)
 {
-    move(px(left), px(top));
-    m_fixedPos = pos();
+    requestPlacement(Placement::FramePosition, QRect(px(left), px(top), 0, 0));
 }
 
 } // namespace forms

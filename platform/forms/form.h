@@ -6,6 +6,8 @@
 // Forms are always created with new. Once unloaded they are gone; a caller that needs
 // the window again creates a fresh one, which loads afresh.
 #include "forms/twips.h"
+#include <QBasicTimer>
+#include <QMargins>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
@@ -52,7 +54,10 @@ public:
     bool isShownModally() const { return m_modal; }
     void unload() { close(); }                // the one close path: runs Unload, then deletes
 
-    // Window state and placement in twips, outer size (border and title bar included).
+    // Window state and placement in twips. Left, top, width and height are those of the
+    // outer rectangle, the window manager's frame included, as the user sees the window.
+    // The frame is known only once the window manager has framed the shown window: until
+    // then a requested placement is kept and applied again when it is.
     WindowState windowStateValue() const;
     void setWindowStateValue(WindowState state);
     int leftTwips() const;
@@ -79,17 +84,26 @@ protected:
     void cancelUnload() { m_cancelUnload = true; }
     virtual void formResize() {}
 
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
+    // What the program asked of the window's place, kept until the frame is known.
+    enum class Placement { Done, FramePosition, OuterRect, Centred, ClientPosition };
+
     void applyFlags();
     void placeAtFirstShow();
-    QSize frameExtra() const;
+    void requestPlacement(Placement kind, const QRect &target = QRect());
+    void applyPlacement();
+    void checkFrame();
+    void moveFrameTo(const QPoint &topLeft);
+    QMargins frameMargins() const;
 
     BorderStyle m_border = BorderStyle::Sizable;
     StartUpPosition m_startUp = StartUpPosition::WindowsDefault;
@@ -101,8 +115,10 @@ private:
     bool m_loaded = false, m_unloading = false, m_placed = false, m_modal = false;
     bool m_restoringPosition = false;
     bool m_cancelUnload = false;
-    bool m_outerPending = false;
-    QRect m_outerTwips;
+    Placement m_placement = Placement::Done;
+    QRect m_placementTarget;      // pixels: the frame's top-left, the outer rectangle or the client's top-left
+    int m_frameChecks = 0;        // looks left for the frame after the window was shown
+    QBasicTimer m_frameWatch;
     QPoint m_fixedPos;
     QWidget *m_owner = nullptr;
 };

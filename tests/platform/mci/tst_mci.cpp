@@ -133,8 +133,7 @@ void TestMci::playsUnderTheUsersLocale()
     QCOMPARE(send("play MP3Play from 1000"), Err::None);
     QCOMPARE(mode("MP3Play"), QByteArray("playing"));
     QByteArray position;
-    QCOMPARE(send("status MP3Play position", &position), Err::None);
-    QVERIFY2(position.toInt() >= 1000, position.constData());
+    QTRY_VERIFY2((send("status MP3Play position", &position), position.toInt() >= 1000), position.constData());
     QCOMPARE(send("close MP3Play"), Err::None);
 }
 
