@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QLibrary>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QTimer>
 #include <unistd.h>
 
@@ -67,6 +69,21 @@ WebBrowser::WebBrowser(QWidget *parent, const QString &name, const forms::TwipsR
 
     m_stack->setCurrentWidget(m_empty);
     m_empty->installEventFilter(this);
+
+    // The page engine draws through the graphics stack. A window is made for that kind of
+    // drawing only if it holds such a widget when it is created; when the engine arrived
+    // later, the toolkit would replace the window's native window, and the user would see
+    // the window flash and the desktop a window close and another open. This stand-in,
+    // never shown, has the window made right from the start. Platforms that draw no
+    // windows through OpenGL (the offscreen one of the tests) have the engine draw in
+    // software, and need none.
+    static const QStringList openGLPlatforms = {QStringLiteral("xcb"), QStringLiteral("wayland"),
+                                                QStringLiteral("wayland-egl"), QStringLiteral("eglfs")};
+    if (openGLPlatforms.contains(QGuiApplication::platformName())) {
+        auto *surface = new QOpenGLWidget(this);
+        surface->setObjectName(QStringLiteral("pageSurface"));
+        surface->hide();
+    }
 }
 
 WebBrowser::~WebBrowser() = default;
