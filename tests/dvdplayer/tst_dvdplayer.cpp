@@ -4,6 +4,7 @@
 #include "dvdplayer/form2.h"
 #include "dvdplayer/program.h"
 #include "settings/settings.h"
+#include "support/locale.h"
 #include "support/sandbox.h"
 #include "support/scripted.h"
 #include <QGuiApplication>
@@ -68,6 +69,7 @@ class TestDvdPlayer : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY2(tavtest::localeProblem().isEmpty(), qPrintable(tavtest::localeProblem()));
         forms::setProgram(dvdplayer::programInfo());
         DvdControl::setDefaultOutputs(DvdControl::Outputs::None);
         QVERIFY(QFile::exists(QStringLiteral(TEST_DVD "/VIDEO_TS/VIDEO_TS.IFO")));

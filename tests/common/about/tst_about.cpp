@@ -3,6 +3,7 @@
 #include "about/frmabout.h"
 #include "forms/program.h"
 #include "registry/registry.h"
+#include "support/locale.h"
 #include "support/sandbox.h"
 #include "support/scripted.h"
 #include <QMessageBox>
@@ -51,6 +52,7 @@ class TestAbout : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY2(tavtest::localeProblem().isEmpty(), qPrintable(tavtest::localeProblem()));
         forms::setProgram({QStringLiteral("Tavolin 2005"), 1, 0, 12});
         forms::Form::setModalShowBlocks(false);
         marker = sandbox.path() + "/started.txt";
