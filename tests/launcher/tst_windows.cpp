@@ -299,6 +299,7 @@ private slots:
         click(main->Label3);
         QPointer<Form3> f = openWindow<Form3>();
         QVERIFY(f);
+        const QImage firstLook = f->grab().toImage();
         bool openDuringMessage = false;
         boxes.whileOpen = [&](const forms::MsgBoxRequest &) { openDuringMessage = f && f->isVisible(); };
         (level == 1 ? f->Command1 : level == 2 ? f->Command2 : f->Command3)->click();
@@ -311,7 +312,7 @@ private slots:
         click(main->Label3);
         Form3 *again = openWindow<Form3>();
         QVERIFY(again);
-        QVERIFY(!again->Command1->isDown() && !again->Command2->isDown() && !again->Command3->isDown());
+        QCOMPARE(again->grab().toImage(), firstLook);
     }
 
     // ---- The About box from the copyright line
