@@ -42,11 +42,14 @@ function(tavolin_version_definitions target major minor revision)
 endfunction()
 
 # tavolin_qt_test(<name> SOURCES ... LIBS ... [ENV var=value ...] [LABELS ...] [TIMEOUT s]
-#                 [USER_LOCALES])
+#                 [USER_LOCALES] [ALSO_UNDER_DE_DE])
 # A Qt Test executable run headless by CTest. With USER_LOCALES the test can switch to the
-# C.UTF-8, en_US.UTF-8 and de_DE.UTF-8 locales made in the build folder.
+# C.UTF-8, en_US.UTF-8 and de_DE.UTF-8 locales made in the build folder. ALSO_UNDER_DE_DE
+# runs the same executable a second time, as <name>_de_DE, with the whole process under
+# de_DE.UTF-8 (decimal comma, German dates), for code whose results must not depend on
+# the user's language; the test checks with tavtest::localeProblem() that it got it.
 function(tavolin_qt_test name)
-  cmake_parse_arguments(T "USER_LOCALES" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "USER_LOCALES;ALSO_UNDER_DE_DE" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVOLIN_TEST_BIN_DIR})
@@ -55,12 +58,20 @@ function(tavolin_qt_test name)
     set(T_TIMEOUT 120)
   endif()
   set(env QT_QPA_PLATFORM=offscreen ${T_ENV})
-  if(T_USER_LOCALES)
+  if(T_USER_LOCALES OR T_ALSO_UNDER_DE_DE)
     add_dependencies(${name} tavolin_test_locales)
     list(APPEND env LOCPATH=${TAVOLIN_TEST_LOCPATH})
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  set(runs ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  if(T_ALSO_UNDER_DE_DE)
+    add_test(NAME ${name}_de_DE COMMAND ${name})
+    list(APPEND runs ${name}_de_DE)
+    set_tests_properties(${name}_de_DE PROPERTIES
+      ENVIRONMENT "${env};LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
+  endif()
+  set_tests_properties(${runs} PROPERTIES TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+    set_tests_properties(${runs} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()

@@ -4,6 +4,7 @@
 #include "dvdplayer/form2.h"
 #include "dvdplayer/program.h"
 #include "settings/settings.h"
+#include "support/locale.h"
 #include "support/sandbox.h"
 #include "support/scripted.h"
 #include <QGuiApplication>
@@ -17,6 +18,13 @@ using dvd::DvdControl;
 using dvdplayer::Form1;
 using dvdplayer::Form2;
 namespace Member = dvd::Member;
+
+// The two messages as the user reads them, two blanks after "disk." included: a failed
+// request of a button, and a failed status refresh.
+const QString MessageA = QStringLiteral("Please insert a DVD disk.  Our program has found that there isn't a disk "
+                                        "in the DVD drive and/or there isn't a DVD drive.");
+const QString MessageB = QStringLiteral("Please insert a DVD disk.  Our program found no DVD disk or no DVD drive "
+                                        "in/on your system.");
 
 // Records the order in which windows are shown.
 class ShowOrder : public QObject {
@@ -68,6 +76,7 @@ class TestDvdPlayer : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY2(tavtest::localeProblem().isEmpty(), qPrintable(tavtest::localeProblem()));
         forms::setProgram(dvdplayer::programInfo());
         DvdControl::setDefaultOutputs(DvdControl::Outputs::None);
         QVERIFY(QFile::exists(QStringLiteral(TEST_DVD "/VIDEO_TS/VIDEO_TS.IFO")));
@@ -220,21 +229,13 @@ private slots:
         noDisc();
         start();
         QTest::mouseClick(panel->findChild<QPushButton *>(button), Qt::LeftButton);
-        QCOMPARE(boxes.texts(), QStringList{Form2::MessageA});
+        QCOMPARE(boxes.texts(), QStringList{MessageA});
         QCOMPARE(boxes.shown.first().title, QStringLiteral("DVD Player"));
         QCOMPARE(boxes.shown.first().buttons, 0);
         QCOMPARE(panel->caption(), QStringLiteral("Controls--MOVIE"));
         QCOMPARE(panel->Label2->caption(), initialDisplay());
         QCOMPARE(panel->Command7->text(), QStringLiteral("Mute"));
         QVERIFY(panel->Timer1->isEnabled());
-    }
-
-    void messagesAsWritten()
-    {
-        QCOMPARE(Form2::MessageA, QStringLiteral("Please insert a DVD disk.  Our program has found that there isn't a "
-                                                 "disk in the DVD drive and/or there isn't a DVD drive."));
-        QCOMPARE(Form2::MessageB, QStringLiteral("Please insert a DVD disk.  Our program found no DVD disk or no DVD "
-                                                 "drive in/on your system."));
     }
 
     void muteClickedTwice()
@@ -264,7 +265,7 @@ private slots:
         noDisc();
         start();
         QTest::mouseClick(panel->Command7, Qt::LeftButton);
-        QCOMPARE(boxes.texts(), QStringList{Form2::MessageA});
+        QCOMPARE(boxes.texts(), QStringList{MessageA});
         QCOMPARE(panel->Command7->text(), QStringLiteral("Mute"));
     }
 
@@ -305,7 +306,7 @@ private slots:
             clock.advance(20000);   // a tick that comes due while the box is up is dropped
         };
         clock.advance(10000);
-        QCOMPARE(boxes.texts(), QStringList{Form2::MessageB});
+        QCOMPARE(boxes.texts(), QStringList{MessageB});
         QCOMPARE(boxes.shown.first().title, QStringLiteral("DVD Player"));
         QVERIFY(enabledWhileOpen);
         QCOMPARE(displayWhileOpen, QStringLiteral("NO DVD"));
@@ -318,7 +319,7 @@ private slots:
         QTest::mouseClick(panel->Command3, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(panel->existingVideoWindow()->DVD->state() == DvdControl::State::Loaded, 10000);
         clock.advance(60000);
-        QCOMPARE(boxes.texts(), QStringList{Form2::MessageB});
+        QCOMPARE(boxes.texts(), QStringList{MessageB});
         QCOMPARE(panel->Label2->caption(), QStringLiteral("NO DVD"));
         QCOMPARE(panel->caption(), QStringLiteral("Controls--MOVIE"));
     }
@@ -335,7 +336,7 @@ private slots:
         clock.advance(10000);
         QCOMPARE(panel->caption(), QStringLiteral("Control--MOVIE (1)"));
         QCOMPARE(panel->Label2->caption(), QStringLiteral("NO DVD"));
-        QCOMPARE(boxes.texts(), QStringList{Form2::MessageB});
+        QCOMPARE(boxes.texts(), QStringList{MessageB});
         QVERIFY(!panel->Timer1->isEnabled());
     }
 
@@ -382,7 +383,7 @@ private slots:
         QCOMPARE(panel->caption(), caption);
         QCOMPARE(panel->Label2->caption(), display);
         const bool failed = display == QStringLiteral("NO DVD");
-        QCOMPARE(boxes.texts(), failed ? QStringList{Form2::MessageB} : QStringList());
+        QCOMPARE(boxes.texts(), failed ? QStringList{MessageB} : QStringList());
         QCOMPARE(panel->Timer1->isEnabled(), !failed);
     }
 
@@ -421,9 +422,9 @@ private slots:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            if (seen.isEmpty() || seen.last() != box->text() || box->text() == Form2::MessageB)
+            if (seen.isEmpty() || seen.last() != box->text() || box->text() == MessageB)
                 seen << box->text();
-            if (box->text() == Form2::MessageA && !refreshed) {
+            if (box->text() == MessageA && !refreshed) {
                 refreshed = true;
                 QTimer::singleShot(0, this, [&] { clock.advance(10000); });
                 return;
@@ -434,7 +435,7 @@ private slots:
         QTimer::singleShot(0, panel->Command3, [&] { panel->Command3->click(); });
         QTRY_VERIFY_WITH_TIMEOUT(!panel->Timer1->isEnabled() && !QApplication::activeModalWidget() && seen.size() >= 3, 10000);
         poll.stop();
-        QCOMPARE(seen, (QStringList{Form2::MessageA, Form2::MessageB, Form2::MessageA}));
+        QCOMPARE(seen, (QStringList{MessageA, MessageB, MessageA}));
         QCOMPARE(panel->Label2->caption(), QStringLiteral("NO DVD"));
         QVERIFY(panel->isVisible());
     }

@@ -1,6 +1,7 @@
 // The document file format: what is written, and how any file is read back.
 #include "editor/docformat.h"
 #include "editor/documentfile.h"
+#include "support/locale.h"
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +24,7 @@ QByteArray fields(const QByteArray &file)
 class TestFormat : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY2(tavtest::localeProblem().isEmpty(), qPrintable(tavtest::localeProblem())); }
     void writesOneQuotedField_data();
     void writesOneQuotedField();
     void readsDelimitedFields_data();

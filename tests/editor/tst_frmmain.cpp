@@ -29,7 +29,7 @@ QByteArray contents(const QString &path)
 
 QString setting(const char *key)
 {
-    return settings::getSetting(editor::SettingsApplication, editor::SettingsSection, QLatin1String(key));
+    return settings::getSetting(QStringLiteral("Text Editor"), QStringLiteral("Settings"), QLatin1String(key));
 }
 } // namespace
 
@@ -70,7 +70,7 @@ private slots:
     }
     void init()
     {
-        QFile::remove(settings::settingsFile(editor::SettingsApplication));
+        QFile::remove(settings::settingsFile(QStringLiteral("Text Editor")));
         QDir::setCurrent(sandbox.path());
     }
     void cleanup()
@@ -233,7 +233,7 @@ void TestFrmMain::unusablePlacementFallsBack()
     QFETCH(QRect, expected);
     const char *keys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
     for (int i = 0; i < 4; ++i)
-        settings::saveSetting(editor::SettingsApplication, editor::SettingsSection, QLatin1String(keys[i]), stored[i]);
+        settings::saveSetting(QStringLiteral("Text Editor"), QStringLiteral("Settings"), QLatin1String(keys[i]), stored[i]);
     frmMain *w = open();
     QCOMPARE(w->frameGeometry(), expected);
 }

@@ -11,6 +11,30 @@
 using launcher::Form1;
 using launcher::Form9;
 
+namespace {
+// Collects what is painted of a window and of the controls on it, in the window's
+// coordinates.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+    QRegion region;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w == m_window || m_window->isAncestorOf(w))
+                region += static_cast<QPaintEvent *>(event)->region().translated(w->mapTo(m_window, QPoint()));
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+} // namespace
+
 class TstLauncherForm1 : public QObject {
     Q_OBJECT
     tavtest::Sandbox sandbox;
@@ -152,16 +176,25 @@ void TstLauncherForm1::hoverHighlights()
     QCOMPARE(actual, bordered);
 }
 
+// The tick repaints the whole window, every control on it included, and changes
+// nothing that the user can see.
 void TstLauncherForm1::timerRepaintsEveryFiftySeconds()
 {
     forms::TestClock clock;
     QCOMPARE(form->Timer1->interval(), 50000);
     QVERIFY(form->Timer1->isEnabled());
-    QSignalSpy ticks(form->Timer1, &forms::Timer::tick);
-    clock.advance(49999);
-    QCOMPARE(ticks.count(), 0);
-    clock.advance(1);
-    QCOMPARE(ticks.count(), 1);
+    const QImage look = form->grab().toImage();
+    PaintRecorder painted(form);
+    QCoreApplication::processEvents();   // whatever showing the window still had to paint
+    for (int tick = 0; tick < 2; ++tick) {
+        painted.region = QRegion();
+        clock.advance(49999);
+        QCoreApplication::processEvents();
+        QVERIFY(painted.region.isEmpty());
+        clock.advance(1);
+        QTRY_COMPARE(painted.region, QRegion(form->rect()));
+    }
+    QCOMPARE(form->grab().toImage(), look);
 }
 
 void TstLauncherForm1::categoryIsStoredAndShown_data()
@@ -232,8 +265,11 @@ void TstLauncherForm1::categoryViewIgnoresOtherValues()
     QCOMPARE(view->Text1->text(), stored);
     QCOMPARE(navigations.count(), 0);
     QCOMPARE(view->WebBrowser1->currentKind(), webview::Target::Empty);
-    QVERIFY(view->Command1->isEnabled());
-    view->unload();
+    // Only "Close Window" is of use, and it still closes the empty view.
+    QPointer<Form9> closed = view;
+    QTest::mouseClick(view->Command1, Qt::LeftButton);
+    QTRY_VERIFY(closed.isNull());
+    QVERIFY(form->isVisible());
 }
 
 void TstLauncherForm1::categoryViewListsTheFolder()

@@ -62,13 +62,15 @@ private slots:
     {
         Form6 *f = openFromPanel();
         QVERIFY(f);
+        QSignalSpy finished(f->WebBrowser1, &webview::WebBrowser::loadFinished);   // before the page can come
         QVERIFY(f->isShownModally());
         QCOMPARE(f->caption(), QStringLiteral("Tavolin Online MarketPlace"));
         QCOMPARE(f->size(), QSize(370, 388));   // 5550 x 5820 twips
         QCOMPARE(f->WebBrowser1->currentTarget(), QString::fromLatin1(Market));
         QTRY_COMPARE_WITH_TIMEOUT(web.count(Market), 1, 20000);
-        QSignalSpy finished(f->WebBrowser1, &webview::WebBrowser::loadFinished);
-        QTRY_VERIFY_WITH_TIMEOUT(f->WebBrowser1->currentUrl() == QUrl(QString::fromLatin1(Market)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
+        QVERIFY(finished.last().first().toBool());   // the page itself, not the view's error page
+        QCOMPARE(f->WebBrowser1->currentUrl(), QUrl(QString::fromLatin1(Market)));
     }
 
     void refreshRequestsThePageAgain()

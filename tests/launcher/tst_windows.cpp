@@ -21,6 +21,13 @@ using about::frmAbout;
 namespace {
 using tavtest::openWindow;
 
+// The messages as the user reads them, odd wording included.
+const QString CompletedMessage = QStringLiteral("System Control is has been completed.");
+const QString StoppedMessage = QStringLiteral("You have stopped System Control.");
+const QString SecurityNote = QStringLiteral("NOTE : Tavolin's Security does not protect any software not supported "
+                                            "by Norvel. Includes but not limited to Microsoft Windows.");
+const QString SavedMessage = QStringLiteral("Settings Saved");
+
 int visibleWindows()
 {
     int n = 0;
@@ -139,7 +146,7 @@ private slots:
         QList<qint64> announced;   // when each message came, and whether the timer was off
         boxes.whileOpen = [&](const forms::MsgBoxRequest &r) {
             QVERIFY(!f->Timer1->isEnabled());
-            if (r.text == QLatin1String(Form2::CompletedText))
+            if (r.text == CompletedMessage)
                 announced << clock.now();
         };
         for (const QString &step : before) {
@@ -174,7 +181,7 @@ private slots:
         QCOMPARE(f->ProgressBar1->value(), 100.0f);
         clock.advance(1);
         QCOMPARE(announced, QList<qint64>{start + announceAfter});
-        QCOMPARE(boxes.texts().mid(shownBefore.size()), QStringList{Form2::CompletedText});
+        QCOMPARE(boxes.texts().mid(shownBefore.size()), QStringList{CompletedMessage});
         QCOMPARE(boxes.shown.last().buttons, forms::MsgBoxStyle::OkOnly);
         QCOMPARE(boxes.shown.last().title, QStringLiteral("Tavolin 2005"));
 
@@ -216,7 +223,7 @@ private slots:
             clock.advance(10000);   // time passes while the message is open
         };
         f->Command4->click();
-        QCOMPARE(boxes.texts(), QStringList{Form2::StoppedText});
+        QCOMPARE(boxes.texts(), QStringList{StoppedMessage});
         QCOMPARE(f->ProgressBar1->value(), 0.0f);
         QVERIFY(f->Command1->isEnabled() && f->Command2->isEnabled());
         QVERIFY(!f->Timer1->isEnabled());
@@ -249,7 +256,7 @@ private slots:
         QVERIFY(second->Command1->isEnabled() && second->Command2->isEnabled());
         second->Command1->click();
         clock.advance(202000);
-        QCOMPARE(boxes.texts(), QStringList{Form2::CompletedText});
+        QCOMPARE(boxes.texts(), QStringList{CompletedMessage});
     }
 
     // ---- Security Setup
@@ -262,7 +269,7 @@ private slots:
         for (int opening = 0; opening < 2; ++opening) {
             boxes.clear();
             click(main->Label3);
-            QCOMPARE(boxes.texts(), QStringList{Form3::NoteText});
+            QCOMPARE(boxes.texts(), QStringList{SecurityNote});
             QCOMPARE(boxes.shown.first().title, QStringLiteral("Tavolin 2005"));
             QVERIFY(!windowDuringNote);
             Form3 *f = openWindow<Form3>();
@@ -292,19 +299,20 @@ private slots:
         click(main->Label3);
         QPointer<Form3> f = openWindow<Form3>();
         QVERIFY(f);
+        const QImage firstLook = f->grab().toImage();
         bool openDuringMessage = false;
         boxes.whileOpen = [&](const forms::MsgBoxRequest &) { openDuringMessage = f && f->isVisible(); };
         (level == 1 ? f->Command1 : level == 2 ? f->Command2 : f->Command3)->click();
-        QCOMPARE(boxes.texts(), (QStringList{Form3::NoteText, Form3::SavedText}));
+        QCOMPARE(boxes.texts(), (QStringList{SecurityNote, SavedMessage}));
         QVERIFY(openDuringMessage);   // closed only once the message is answered
         QTRY_VERIFY(!f);
         QCOMPARE(snapshot(sandbox.path()), storedBefore);   // nothing stored anywhere
 
-        // The next opening looks the same: no level is remembered.
+        // The next opening looks the same, pixel for pixel: no level is remembered.
         click(main->Label3);
         Form3 *again = openWindow<Form3>();
         QVERIFY(again);
-        QVERIFY(!again->Command1->isDown() && !again->Command2->isDown() && !again->Command3->isDown());
+        QCOMPARE(again->grab().toImage(), firstLook);
     }
 
     // ---- The About box from the copyright line

@@ -36,6 +36,11 @@ const Buttons DialogUp{false, false, QStringLiteral("Pause"), false, false, fals
 const Buttons Chosen{false, true, QStringLiteral("Pause"), true, true, true};
 const Buttons Paused{false, true, QStringLiteral("Play"), true, true, true};
 
+// The media interface's own texts, as the user reads them in the player's message box.
+const QString NotPlayableText = QStringLiteral(
+    "The file cannot be played: it is damaged, or it is not a sound file this device knows.");
+const QString NoFileNameText = QStringLiteral("A file name is needed to open this device.");
+
 } // namespace
 
 namespace QTest {
@@ -365,7 +370,7 @@ void TestForm1::refusedOpenShowsTheErrorText()
     chooseFile(bad);
     QCOMPARE(m_boxes->shown.size(), 1);
     const forms::MsgBoxRequest box = m_boxes->shown.at(0);
-    QCOMPARE(box.text, mci::errorText(mci::Err::InvalidFile));
+    QCOMPARE(box.text, NotPlayableText);
     QCOMPARE(box.title, QStringLiteral("Mp3 Player"));
     QCOMPARE(box.buttons, forms::MsgBoxStyle::OkOnly | forms::MsgBoxStyle::Critical);
     QCOMPARE(m_commands.size(), 1);   // the open only: no play
@@ -391,7 +396,7 @@ void TestForm1::noShortNameMeansEmptyName()
 
     QCOMPARE(m_commands.size(), 1);
     QCOMPARE(m_commands.at(0), QByteArray("open  type MPEGVideo Alias MP3Play").leftJustified(255, ' '));
-    QCOMPARE(m_boxes->texts(), QStringList{mci::errorText(mci::Err::FilenameRequired)});
+    QCOMPARE(m_boxes->texts(), QStringList{NoFileNameText});
     QCOMPARE(buttons(), Chosen);
 }
 
@@ -498,7 +503,7 @@ void TestForm1::realEventLoop()
 
     QVERIFY(dialogSeen);
     QVERIFY(boxSeen);
-    QCOMPARE(boxText, mci::errorText(mci::Err::InvalidFile));
+    QCOMPARE(boxText, NotPlayableText);
     QCOMPARE(buttons(), Chosen);
     QCOMPARE(mci::openDeviceCount(), 0);
     // The loop timer kept asking while the box was up, and asks on.

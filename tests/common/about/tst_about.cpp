@@ -3,6 +3,7 @@
 #include "about/frmabout.h"
 #include "forms/program.h"
 #include "registry/registry.h"
+#include "support/locale.h"
 #include "support/sandbox.h"
 #include "support/scripted.h"
 #include <QMessageBox>
@@ -15,6 +16,8 @@ using about::frmAbout;
 Q_DECLARE_METATYPE(Configuration)
 
 namespace {
+const QString Unavailable = QStringLiteral("System Information Is Unavailable At This Time");
+const QString MsInfoKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
 const QByteArray MsInfo = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n";
 const QByteArray Location = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n";
 
@@ -51,6 +54,7 @@ class TestAbout : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY2(tavtest::localeProblem().isEmpty(), qPrintable(tavtest::localeProblem()));
         forms::setProgram({QStringLiteral("Tavolin 2005"), 1, 0, 12});
         forms::Form::setModalShowBlocks(false);
         marker = sandbox.path() + "/started.txt";
@@ -156,7 +160,7 @@ private slots:
         QCOMPARE(unloaded.count(), closes ? 1 : 0);
         // Return on the focused System Info button runs System Info: nothing is set up, so
         // it says it is unavailable and the box stays.
-        QCOMPARE(boxes.texts(), closes ? QStringList() : QStringList{frmAbout::UnavailableText});
+        QCOMPARE(boxes.texts(), closes ? QStringList() : QStringList{Unavailable});
         if (!closes)
             box->unload();
         QTRY_VERIFY(!box);
@@ -221,9 +225,9 @@ private slots:
         box->showModeless();
         box->cmdSysInfo->click();
         if (started.isEmpty()) {
-            QCOMPARE(boxes.texts(), QStringList{frmAbout::UnavailableText});
+            QCOMPARE(boxes.texts(), QStringList{Unavailable});
             QCOMPARE(boxes.shown.first().buttons, forms::MsgBoxStyle::OkOnly);
-            QCOMPARE(boxes.shown.first().title, forms::program().title);
+            QCOMPARE(boxes.shown.first().title, QStringLiteral("Tavolin 2005"));
             QTest::qWait(300);   // anything wrongly started has had time to write
             QVERIFY(!QFile::exists(marker));
         } else {
@@ -275,9 +279,9 @@ private slots:
             QString keyVal = before;
             if (expected == QLatin1String("!")) {
                 QVERIFY_THROWS_EXCEPTION(frmAbout::CutError,
-                                         box.GetKeyValue(registry::HKEY_LOCAL_MACHINE, frmAbout::SysInfoKey, "PATH", keyVal));
+                                         box.GetKeyValue(registry::HKEY_LOCAL_MACHINE, MsInfoKey, "PATH", keyVal));
             } else {
-                QCOMPARE(box.GetKeyValue(registry::HKEY_LOCAL_MACHINE, frmAbout::SysInfoKey, "PATH", keyVal), found);
+                QCOMPARE(box.GetKeyValue(registry::HKEY_LOCAL_MACHINE, MsInfoKey, "PATH", keyVal), found);
                 QCOMPARE(keyVal, expected);
             }
             QCOMPARE(registry::openHandleCount(), 0);
@@ -326,7 +330,7 @@ private slots:
         box->showModal();
         forms::Form::setModalShowBlocks(false);
         QVERIFY(guard.isActive());   // it ended by itself, not by the guard
-        QCOMPARE(seen, QStringList{frmAbout::UnavailableText});
+        QCOMPARE(seen, QStringList{Unavailable});
         QTRY_VERIFY(!box);
     }
 };

@@ -3,6 +3,7 @@
 #include "dvd/dvdcontrol.h"
 #include "dvd/videosurface.h"
 #include "settings/settings.h"
+#include "support/locale.h"
 #include "support/sandbox.h"
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,7 @@ class TestDvdControl : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY2(tavtest::localeProblem().isEmpty(), qPrintable(tavtest::localeProblem()));
         DvdControl::setDefaultOutputs(DvdControl::Outputs::None);
         QVERIFY2(QFile::exists(disc() + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")), "the test disc was not authored");
     }

@@ -2,6 +2,7 @@
 // open / query / close calls with their result codes and byte counts.
 #include "registry/registry.h"
 #include "registry/regfile.h"
+#include "support/locale.h"
 #include "support/sandbox.h"
 #include <QtTest>
 
@@ -66,6 +67,7 @@ class TestRegistry : public QObject {
     void writeUser(const QByteArray &text) { sandbox.writeFile(userFile(), text); }
 
 private slots:
+    void initTestCase() { QVERIFY2(tavtest::localeProblem().isEmpty(), qPrintable(tavtest::localeProblem())); }
     void cleanup()
     {
         QFile::remove(userFile());

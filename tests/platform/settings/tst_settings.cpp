@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include "support/locale.h"
 #include "support/sandbox.h"
 #include <QFile>
 #include <QtTest>
@@ -7,6 +8,7 @@ class TstSettings : public QObject {
     Q_OBJECT
     tavtest::Sandbox sandbox;
 private slots:
+    void initTestCase() { QVERIFY2(tavtest::localeProblem().isEmpty(), qPrintable(tavtest::localeProblem())); }
     void fileLocation();
     void roundTrip_data();
     void roundTrip();
