@@ -1,5 +1,6 @@
 """Browser: the start page, an address typed and opened with Go (Enter does nothing), a
-quick link and File > Exit. Every request the engine makes goes to a proxy on 127.0.0.1,
+quick link and File > Exit, all in one native window from show to close (the web engine
+starting in it does not replace it). Every request the engine makes goes to a proxy on 127.0.0.1,
 which answers with a small page and records what was asked for, so nothing leaves the
 machine and the test sees the engine's own requests."""
 
@@ -26,8 +27,6 @@ class Proxy(http.server.BaseHTTPRequestHandler):
 
 
 def window(s):
-    # Looked up afresh each time: the window gets a new native window once the web
-    # engine starts drawing in it.
     return s.wait_window(name="^Internet Browser$", timeout=20)
 
 
@@ -45,6 +44,7 @@ def browser_main_path(s):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Proxy)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     s.env["QTWEBENGINE_CHROMIUM_FLAGS"] = "--disable-gpu --proxy-server=http://127.0.0.1:%d" % server.server_port
+    watch = s.watch_windows("^Internet Browser$")
     try:
         browser = s.start("Browser")
         s.wait_for(lambda: "http://www.brambleton.example/" in requests, 20, "the start page request")
@@ -73,7 +73,11 @@ def browser_main_path(s):
         s.x("mousemove", "--sync", str(x + 40), str(y + menu_height + 11))
         s.x("click", "1")
         s.wait_for(lambda: browser.poll() is not None, 10, "Exit to end the program")
+        seen = watch.stop()
+        if len(seen) != 1:
+            raise Failure("the browser's window was replaced: native windows %s" % seen)
     finally:
+        watch.stop()
         server.shutdown()
 
 

@@ -87,11 +87,12 @@ def start_player(s):
     started = time.time()
     video = s.wait_window(name=VIDEO_TITLE, size=VIDEO_SIZE, timeout=15)
     panel = s.wait_window(name=PANEL_TITLE, size=PANEL_SIZE, timeout=15)
-    # The panel sits a quarter of the way across and two thirds of the way down.
-    screen_w, screen_h = (int(v) for v in s.x("getdisplaygeometry").split())
+    # The panel's outer edge sits a quarter of the way across and two thirds of the way down.
+    screen_w, screen_h = s.screen_size()
+    s.wait_for(lambda: s.outer_geometry(panel)[:2] == (round(screen_w / 4), round(screen_h / 1.5)), 2,
+               "the panel's frame at %d,%d on a %dx%d screen, not at %s" % (
+                   round(screen_w / 4), round(screen_h / 1.5), screen_w, screen_h, s.outer_geometry(panel)[:2]))
     x, y, _, _ = s.geometry(panel)
-    if abs(x - screen_w / 4) > 1 or abs(y - screen_h / 1.5) > 1:
-        raise Failure("the panel is at %d,%d on a %dx%d screen" % (x, y, screen_w, screen_h))
     # With no window manager the two may overlap; keep the video window clear of the panel.
     vx, vy, vw, vh = s.geometry(video)
     if vy + vh > y and vx < x + PANEL_SIZE[0] and vx + vw > x:

@@ -3,7 +3,12 @@ xdotool for the mouse and keys, and checks of what a user sees (windows, message
 files written, the settings store).
 
 Each test gets its own $HOME and XDG folders and its own installation of the suite,
-made by `cmake --install` from the build folder."""
+made by `cmake --install` from the build folder.
+
+With TAVOLIN_E2E_DESKTOP=openbox the test runs where our users are: on a display of its own
+with a window manager (openbox) that frames, places and focuses the windows, and in the
+de_DE.UTF-8 locale (made in the build folder's locales/). Without it, the programs run on the
+bare display they are given, in the locale they are given."""
 
 import os
 import re
@@ -11,9 +16,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 TWIPS_PER_PIXEL = 15
+DESKTOP = os.environ.get("TAVOLIN_E2E_DESKTOP", "")
 
 
 def px(twips):
@@ -45,22 +52,64 @@ class Session:
         self.env.pop("QT_QPA_PLATFORM", None)   # a real X display
         self.processes = []
         self.xvfb = None
-        if not self.env.get("DISPLAY"):
+        self.window_manager = None
+        if DESKTOP:
+            self._start_desktop()
+        elif not self.env.get("DISPLAY"):
             self._start_xvfb()
         self._install()
 
     # ---- set-up and tear-down
 
     def _start_xvfb(self):
-        for n in range(150, 200):
-            if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
-                display = ":%d" % n
-                break
-        self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.env["DISPLAY"] = display
+        # The server picks a free display itself and says which: two tests (or two people)
+        # starting a server at the same moment can never pick the same one.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp", "-maxclients", "512"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
         self.wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0,
                       5, "the X server")
+
+    def _start_desktop(self):
+        if DESKTOP != "openbox":
+            raise Failure("unknown desktop %r" % DESKTOP)
+        self._start_xvfb()
+        for key in ("LC_ALL", "LANGUAGE", "LC_NUMERIC", "LC_MESSAGES"):
+            self.env.pop(key, None)
+        self.env["LANG"] = "de_DE.UTF-8"
+        self.env["LOCPATH"] = os.path.join(self.build_dir, "locales")
+        if not os.path.exists(os.path.join(self.env["LOCPATH"], "de_DE.UTF-8", "LC_NUMERIC")):
+            raise Failure("the build made no de_DE.UTF-8 locale in " + self.env["LOCPATH"])
+        # The manager finds its themes in the system's data folders, which the programs do not see.
+        wm_env = dict(self.env, XDG_DATA_DIRS="/usr/local/share:/usr/share")
+        self.wm_log = os.path.join(self.root, "openbox.log")
+        supported = lambda: "_NET_FRAME_EXTENTS" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTED"], env=self.env, capture_output=True, text=True).stdout
+        # A server that has only just started can still turn away a client now and then;
+        # a manager that could not reach it is started again.
+        for _ in range(3):
+            with open(self.wm_log, "ab") as log:
+                self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env,
+                                                       stdout=log, stderr=subprocess.STDOUT)
+            deadline = time.time() + 20
+            while time.time() < deadline and self.window_manager.poll() is None and not supported():
+                time.sleep(0.05)
+            if supported():
+                return
+            if self.window_manager.poll() is None:
+                break
+            time.sleep(0.5)
+        with open(self.wm_log, "rb") as log:
+            said = log.read()[-2000:].decode(errors="replace")
+        self.close()
+        raise Failure("the window manager did not come up:\n" + said)
 
     def _install(self):
         result = subprocess.run(["cmake", "--install", self.build_dir, "--prefix", self.prefix],
@@ -75,6 +124,9 @@ class Session:
                 p.wait()
         # Programs that the programs started (the game from the launcher's folder view).
         subprocess.run(["pkill", "-KILL", "-f", self.prefix + "/bin/"], capture_output=True)
+        if self.window_manager:
+            self.window_manager.kill()
+            self.window_manager.wait()
         if self.xvfb:
             self.xvfb.kill()
             self.xvfb.wait()
@@ -126,8 +178,10 @@ class Session:
         return [int(w) for w in self.x(*args).split()]
 
     def windows_of(self, pid):
-        """The process's visible windows (the search also names the root window)."""
-        return [int(w) for w in self.x("search", "--onlyvisible", "--pid", str(pid), "").split()]
+        """The process's visible windows that have a title. xdotool's own --pid test lets
+        through windows that name no process, such as a window manager's check window."""
+        out = self.x("search", "--onlyvisible", "--pid", str(pid), "--name", ".")
+        return [int(w) for w in out.split() if self.x("getwindowpid", w) == str(pid)]
 
     def title(self, wid):
         return self.x("getwindowname", str(wid))
@@ -136,6 +190,28 @@ class Session:
         out = subprocess.run(["xwininfo", "-id", str(wid)], env=self.env, capture_output=True, text=True).stdout
         grab = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
         return grab("Absolute upper-left X"), grab("Absolute upper-left Y"), grab("Width"), grab("Height")
+
+    def frame_extents(self, wid):
+        """The frame the window manager put around the window, as it publishes it: left,
+        right, top, bottom; nothing without a window manager or for a window without a frame."""
+        out = subprocess.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], env=self.env,
+                             capture_output=True, text=True).stdout
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+
+    def outer_geometry(self, wid):
+        """The window as the user sees it, frame included: left, top, width, height."""
+        x, y, w, h = self.geometry(wid)
+        left, right, top, bottom = self.frame_extents(wid)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def screen_size(self):
+        return tuple(int(v) for v in self.x("getdisplaygeometry").split())
+
+    def watch_windows(self, name):
+        """Starts recording every native window titled `name` until the watch's stop():
+        a window that keeps its identity from show to close is the only one it sees."""
+        return WindowWatch(self, name)
 
     def wait_for(self, condition, timeout, what):
         deadline = time.time() + timeout
@@ -205,6 +281,33 @@ class Session:
         return os.path.join(self.env["XDG_CONFIG_HOME"], "tavolin", application + ".ini")
 
 
+class WindowWatch:
+    """Polls the display every few milliseconds for the windows with a title, in a thread of
+    its own, so that a window replaced between two steps of a test is seen all the same."""
+
+    def __init__(self, session, name):
+        self.session = session
+        self.name = name
+        self.seen = []          # every window id, in the order first seen
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._poll, daemon=True)
+        self._thread.start()
+
+    def _poll(self):
+        while not self._stop.is_set():
+            out = subprocess.run(["xdotool", "search", "--name", self.name], env=self.session.env,
+                                 capture_output=True, text=True).stdout
+            for wid in (int(w) for w in out.split()):
+                if wid not in self.seen:
+                    self.seen.append(wid)
+            time.sleep(0.02)
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+        return self.seen
+
+
 def run(test, build_dir=None):
     """Runs test(session); prints one closing line for the test runner."""
     build_dir = build_dir or (sys.argv[1] if len(sys.argv) > 1 else "build")
@@ -219,6 +322,9 @@ def run(test, build_dir=None):
             with open(p.log_path, "rb") as log:
                 tail = log.read()[-2000:].decode(errors="replace")
             print("--- %s (%s)\n%s" % (p.args[0], "running" if p.poll() is None else "ended %s" % p.returncode, tail))
+        if session.window_manager:
+            with open(session.wm_log, "rb") as log:
+                print("--- openbox\n" + log.read()[-2000:].decode(errors="replace"))
         print("0 passed, 1 failed")
         session.close()
         sys.exit(1)

@@ -34,7 +34,6 @@ def face(s, wid, rect):
 
 
 def other_windows(s, pid, main):
-    # The search also names the root window, which has no title.
     return [w for w in s.windows_of(pid) if w != main and s.title(w)]
 
 
