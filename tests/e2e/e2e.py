@@ -3,7 +3,8 @@ xdotool for the mouse and keys, and checks of what a user sees (windows, message
 files written, the settings store).
 
 Each test gets its own $HOME and XDG folders and its own installation of the suite,
-made by `cmake --install` from the build folder."""
+made by `cmake --install` from the build folder, or one it was handed (the package's
+unpacked files)."""
 
 import os
 import re
@@ -25,10 +26,10 @@ class Failure(Exception):
 
 
 class Session:
-    def __init__(self, build_dir):
+    def __init__(self, build_dir, prefix=None):
         self.build_dir = os.path.abspath(build_dir)
         self.root = tempfile.mkdtemp(prefix="tavolin-e2e-")
-        self.prefix = os.path.join(self.root, "prefix")
+        self.prefix = prefix or os.path.join(self.root, "prefix")
         self.home = os.path.join(self.root, "home")
         for sub in ("home", "config", "data", "runtime", "cache"):
             os.makedirs(os.path.join(self.root, sub), exist_ok=True)
@@ -47,7 +48,8 @@ class Session:
         self.xvfb = None
         if not self.env.get("DISPLAY"):
             self._start_xvfb()
-        self._install()
+        if prefix is None:
+            self._install()
 
     # ---- set-up and tear-down
 
@@ -205,10 +207,10 @@ class Session:
         return os.path.join(self.env["XDG_CONFIG_HOME"], "tavolin", application + ".ini")
 
 
-def run(test, build_dir=None):
+def run(test, build_dir=None, prefix=None):
     """Runs test(session); prints one closing line for the test runner."""
     build_dir = build_dir or (sys.argv[1] if len(sys.argv) > 1 else "build")
-    session = Session(build_dir)
+    session = Session(build_dir, prefix)
     try:
         test(session)
     except Exception as error:
