@@ -57,13 +57,8 @@ function(tavolin_program target library version)
   install(FILES ${CMAKE_BINARY_DIR}/metainfo/${id}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-  string(REPLACE ";" " " categories "${P_CATEGORIES}")
-  install(CODE "
-    set(TAVOLIN_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
-    set(TAVOLIN_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
-    include(\"${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake\")
-    tavolin_write_desktop_entry(FILE \"applications/${id}.desktop\" PROGRAM ${target} ICON ${id}
-      NAME \"${P_DESKTOP_NAME}\" COMMENT \"${P_COMMENT}\" CATEGORIES ${categories} WM_CLASS ${target})")
+  tavolin_install_desktop_entry(FILE applications/${id}.desktop PROGRAM ${target} ICON ${id}
+    NAME "${P_DESKTOP_NAME}" COMMENT "${P_COMMENT}" CATEGORIES ${P_CATEGORIES} WM_CLASS ${target})
 endfunction()
 
 # tavolin_drive_launcher(<program target> <category folder> <label>)
@@ -71,12 +66,22 @@ endfunction()
 # which the launcher's category view shows; it is the launcher's own, not a menu entry.
 function(tavolin_drive_launcher target category label)
   tavolin_desktop_id(${target} id)
+  tavolin_install_desktop_entry(FILE tavolin/drives/c/Tavolin/${category}/${target}.desktop
+    PROGRAM ${target} ICON ${id} NAME "${label}")
+endfunction()
+
+# tavolin_install_desktop_entry(<arguments of tavolin_write_desktop_entry>...)
+# Writes the desktop entry at install time (cmake/DesktopEntry.cmake says why).
+function(tavolin_install_desktop_entry)
+  set(arguments "")
+  foreach(argument IN LISTS ARGN)
+    string(APPEND arguments " \"${argument}\"")
+  endforeach()
   install(CODE "
     set(TAVOLIN_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
     set(TAVOLIN_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake\")
-    tavolin_write_desktop_entry(FILE \"tavolin/drives/c/Tavolin/${category}/${target}.desktop\"
-      PROGRAM ${target} ICON ${id} NAME \"${label}\")")
+    tavolin_write_desktop_entry(${arguments})")
 endfunction()
 
 # tavolin_version_definitions(<target> <major> <minor> <revision>)

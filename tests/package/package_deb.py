@@ -161,15 +161,19 @@ def main():
             session.env["PATH"] = root + "/usr/bin:" + session.env["PATH"]
             session.env["XDG_DATA_DIRS"] = root + "/usr/share:/usr/share"
             wait_window = session.wait_window
+            folders_checked = []
 
             def wait_window_and_check_the_folder(*args, **kw):
                 window = wait_window(*args, **kw)
-                if kw.get("cls") == "Tavolin":
+                if kw.get("cls") == "Tavolin":   # the category view
                     check_game_icon(session, window)
+                    folders_checked.append(window)
                 return window
 
             session.wait_window = wait_window_and_check_the_folder
             typical_run(session)
+            if not folders_checked:
+                raise e2e.Failure("the typical run showed no category view to check")
 
         typical_run_from_package.__name__ = "typical_run_from_package"
         e2e.run(typical_run_from_package, build_dir, prefix=root + "/usr")
