@@ -1,38 +1,87 @@
 # Helpers shared by the suite's folders.
 
-# tavolin_program(<target> <library> <version> [ICON <svg>] [DESKTOP_NAME <name>] [COMMENT <text>])
-# Builds bin/<target> from <dir>/main.cpp linked to the program's library, stamps the
-# program's version into it and installs it with a desktop entry and an icon.
+# Every program's desktop identity: the name of its desktop entry, metainfo and icons,
+# in the reverse form of the maker's web address.
+function(tavolin_desktop_id target out)
+  set(${out} "example.brambleton.${target}" PARENT_SCOPE)
+endfunction()
+
+# The fixed sizes of the hicolor icon theme that each program's icon is drawn at,
+# besides the scalable picture.
+set(TAVOLIN_ICON_SIZES 16 22 24 32 48 64 128 256)
+
+# tavolin_program(<target> <library> <version> ICON <svg> DESKTOP_NAME <name> COMMENT <text>
+#                 DESCRIPTION <paragraph> CATEGORIES <category>...)
+# Builds bin/<target> from <dir>/main.cpp linked to the program's library and installs it
+# with what the desktop's menus and software centres list it by: a desktop entry, an
+# AppStream metainfo file and its icon at every hicolor size.
 function(tavolin_program target library version)
-  cmake_parse_arguments(P "" "ICON;DESKTOP_NAME;COMMENT" "" ${ARGN})
+  cmake_parse_arguments(P "" "ICON;DESKTOP_NAME;COMMENT;DESCRIPTION" "CATEGORIES" ${ARGN})
   add_executable(${target} main.cpp)
   target_link_libraries(${target} PRIVATE ${library})
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  if(P_ICON)
-    string(TOLOWER "tavolin-${target}" icon_name)
-    install(FILES ${P_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-            RENAME ${icon_name}.svg)
-    if(NOT P_DESKTOP_NAME)
-      set(P_DESKTOP_NAME ${target})
+  foreach(required ICON DESKTOP_NAME COMMENT DESCRIPTION CATEGORIES)
+    if(NOT P_${required})
+      message(FATAL_ERROR "tavolin_program(${target}): ${required} is missing")
     endif()
-    # The desktop entry names the installed binary by its full path, which is only
-    # known at install time (cmake --install --prefix may differ from the configured one).
-    install(CODE "
-      set(entry \"[Desktop Entry]\nType=Application\nName=${P_DESKTOP_NAME}\nComment=${P_COMMENT}\nExec=\\\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\\\"\nIcon=${icon_name}\nCategories=Qt;\n\")
-      file(WRITE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${icon_name}.desktop\" \"\${entry}\")
-      message(STATUS \"Installing: desktop entry ${icon_name}.desktop\")")
-  endif()
+  endforeach()
+  tavolin_desktop_id(${target} id)
+
+  install(FILES ${P_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          RENAME ${id}.svg)
+  set(renders)
+  set(pngs)
+  foreach(size ${TAVOLIN_ICON_SIZES})
+    set(png ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/${id}.png)
+    list(APPEND renders ${size}:${png})
+    list(APPEND pngs ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_command(OUTPUT ${pngs}
+    COMMAND tavolin_iconrender ${P_ICON} ${renders}
+    DEPENDS tavolin_iconrender ${P_ICON}
+    COMMENT "Drawing the icon of ${target} at the hicolor sizes" VERBATIM)
+  add_custom_target(${target}_icons ALL DEPENDS ${pngs})
+
+  set(NAME "${P_DESKTOP_NAME}")
+  set(SUMMARY "${P_COMMENT}")
+  set(DESCRIPTION "${P_DESCRIPTION}")
+  set(ID "${id}")
+  set(BINARY "${target}")
+  set(CATEGORIES "")
+  foreach(category ${P_CATEGORIES})
+    string(APPEND CATEGORIES "\n    <category>${category}</category>")
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/metainfo.xml.in
+                 ${CMAKE_BINARY_DIR}/metainfo/${id}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/metainfo/${id}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  tavolin_install_desktop_entry(FILE applications/${id}.desktop PROGRAM ${target} ICON ${id}
+    NAME "${P_DESKTOP_NAME}" COMMENT "${P_COMMENT}" CATEGORIES ${P_CATEGORIES} WM_CLASS ${target})
 endfunction()
 
 # tavolin_drive_launcher(<program target> <category folder> <label>)
-# Puts a launcher for the program into the suite's drive folder c:/Tavolin/<category>.
+# Puts a launcher for the program into the suite's drive folder c:/Tavolin/<category>,
+# which the launcher's category view shows; it is the launcher's own, not a menu entry.
 function(tavolin_drive_launcher target category label)
-  string(TOLOWER "tavolin-${target}" icon_name)
+  tavolin_desktop_id(${target} id)
+  tavolin_install_desktop_entry(FILE tavolin/drives/c/Tavolin/${category}/${target}.desktop
+    PROGRAM ${target} ICON ${id} NAME "${label}")
+endfunction()
+
+# tavolin_install_desktop_entry(<arguments of tavolin_write_desktop_entry>...)
+# Writes the desktop entry at install time (cmake/DesktopEntry.cmake says why).
+function(tavolin_install_desktop_entry)
+  set(arguments "")
+  foreach(argument IN LISTS ARGN)
+    string(APPEND arguments " \"${argument}\"")
+  endforeach()
   install(CODE "
-    set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tavolin/drives/c/Tavolin/${category}\")
-    file(MAKE_DIRECTORY \"\${dir}\")
-    file(WRITE \"\${dir}/${target}.desktop\" \"[Desktop Entry]\nType=Application\nName=${label}\nExec=\\\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\\\"\nIcon=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/${icon_name}.svg\nTerminal=false\n\")
-    message(STATUS \"Installing: \${dir}/${target}.desktop\")")
+    set(TAVOLIN_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(TAVOLIN_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake\")
+    tavolin_write_desktop_entry(${arguments})")
 endfunction()
 
 # tavolin_version_definitions(<target> <major> <minor> <revision>)

@@ -3,7 +3,8 @@ xdotool for the mouse and keys, and checks of what a user sees (windows, message
 files written, the settings store).
 
 Each test gets its own $HOME and XDG folders and its own installation of the suite,
-made by `cmake --install` from the build folder.
+made by `cmake --install` from the build folder, or one it was handed (the package's
+unpacked files).
 
 With TAVOLIN_E2E_DESKTOP=openbox the test runs where our users are: on a display of its own
 with a window manager (openbox) that frames, places and focuses the windows, and in the
@@ -32,10 +33,10 @@ class Failure(Exception):
 
 
 class Session:
-    def __init__(self, build_dir):
+    def __init__(self, build_dir, prefix=None):
         self.build_dir = os.path.abspath(build_dir)
         self.root = tempfile.mkdtemp(prefix="tavolin-e2e-")
-        self.prefix = os.path.join(self.root, "prefix")
+        self.prefix = prefix or os.path.join(self.root, "prefix")
         self.home = os.path.join(self.root, "home")
         for sub in ("home", "config", "data", "runtime", "cache"):
             os.makedirs(os.path.join(self.root, sub), exist_ok=True)
@@ -57,7 +58,8 @@ class Session:
             self._start_desktop()
         elif not self.env.get("DISPLAY"):
             self._start_xvfb()
-        self._install()
+        if prefix is None:
+            self._install()
 
     # ---- set-up and tear-down
 
@@ -308,10 +310,10 @@ class WindowWatch:
         return self.seen
 
 
-def run(test, build_dir=None):
+def run(test, build_dir=None, prefix=None):
     """Runs test(session); prints one closing line for the test runner."""
     build_dir = build_dir or (sys.argv[1] if len(sys.argv) > 1 else "build")
-    session = Session(build_dir)
+    session = Session(build_dir, prefix)
     try:
         test(session)
     except Exception as error:
