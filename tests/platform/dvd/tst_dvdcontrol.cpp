@@ -2,6 +2,7 @@
 #include "dvd/disc.h"
 #include "dvd/dvdcontrol.h"
 #include "dvd/videosurface.h"
+#include "mci/mediaengine.h"
 #include "settings/settings.h"
 #include "support/sandbox.h"
 #include <QDir>
@@ -44,6 +45,9 @@ private slots:
     void initTestCase()
     {
         DvdControl::setDefaultOutputs(DvdControl::Outputs::None);
+        // Hidden controls are never painted, and it is the first paint that has the
+        // program load the media engine.
+        media::startLoading();
         QVERIFY2(QFile::exists(disc() + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")), "the test disc was not authored");
     }
     void cleanup() { DvdControl::setRequestHook({}); }
