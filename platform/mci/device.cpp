@@ -16,9 +16,10 @@ using media::mpv;
 
 // libmpv wakes us from its own threads. The wake-up only marks the device's events
 // as waiting and queues one call to the GUI thread, naming the device by number, so
-// a device closed in between is simply not found there. Reading libmpv's events is
-// not free (it has the core re-read the properties we observe), so the mode query,
-// sent a hundred times a second while Loop is on, reads them only when there are any.
+// a device closed in between is simply not found there. The events (the observed
+// end-of-file and idle flags, the end of the file) keep the device's mode up to date,
+// so the mode query, sent on every tick of the loop timer while Loop is on, answers
+// from that without asking libmpv anything.
 QHash<quint64, Device *> &liveDevices()
 {
     static QHash<quint64, Device *> devices;
@@ -336,9 +337,10 @@ Error Device::stop()
     return Err::None;
 }
 
-Device::Mode Device::mode()
+Device::Mode Device::mode() const
 {
-    drainEvents();
+    // The end of the file reaches the GUI thread as a queued drain, which runs before
+    // the loop timer's next tick at the latest.
     return m_mode;
 }
 
