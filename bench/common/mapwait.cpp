@@ -1,8 +1,13 @@
 // Start-up of any program, seen from outside: starts it and prints the milliseconds until
 // a top-level window whose title contains the given text is mapped on the X display, then
 // ends the program. Works the same for our programs and for the Debian ones beside them.
+// Several title texts separated by '|' wait for a window of each (a program that opens
+// two windows at start is on screen once both are).
 //
-//   bench_mapwait <title text> <timeout s> <program> [arguments...]
+// With --rss <seconds>, it then lets the program settle that long and prints, after the
+// milliseconds, the resident memory in KiB of the program and every process it started.
+//
+//   bench_mapwait [--rss <seconds>] <title text> <timeout s> <program> [arguments...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <csignal>
@@ -10,7 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,15 +47,83 @@ bool isMapped(Display *dpy, Window w)
     XWindowAttributes attrs{};
     return XGetWindowAttributes(dpy, w, &attrs) && attrs.map_state == IsViewable;
 }
+// The parent of a process, from /proc (0 when it has gone).
+pid_t parentOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return 0;
+    // The command name (in parentheses) may hold blanks: the fields after it are plain.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return parent;
+}
+
+long rssKib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> value)
+            return value;
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+// The resident memory of `root` and all its descendants.
+long treeRssKib(pid_t root)
+{
+    std::vector<pid_t> all;
+    if (DIR *proc = opendir("/proc")) {
+        while (dirent *entry = readdir(proc)) {
+            const pid_t pid = pid_t(std::atoi(entry->d_name));
+            if (pid > 0)
+                all.push_back(pid);
+        }
+        closedir(proc);
+    }
+    long total = 0;
+    for (pid_t pid : all) {
+        for (pid_t p = pid; p > 1; p = parentOf(p)) {
+            if (p == root) {
+                total += rssKib(pid);
+                break;
+            }
+        }
+    }
+    return total;
+}
+
+std::vector<std::string> split(const std::string &text, char separator)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, separator);)
+        parts.push_back(part);
+    return parts;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
+    double settleS = -1;
+    if (argc > 2 && std::strcmp(argv[1], "--rss") == 0) {
+        settleS = std::atof(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <title text> <timeout s> <program> [args...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--rss <seconds>] <title text> <timeout s> <program> [args...]\n", argv[0]);
         return 2;
     }
     const char *text = argv[1];
+    const std::vector<std::string> titles = split(text, '|');
+    std::vector<bool> seen(titles.size(), false);
     const double timeoutMs = std::atof(argv[2]) * 1000.0;
     Display *dpy = XOpenDisplay(nullptr);
     if (!dpy) {
@@ -73,7 +150,13 @@ int main(int argc, char **argv)
                 XSelectInput(dpy, ev.xcreatewindow.window, PropertyChangeMask | StructureNotifyMask);
             } else if (ev.type == MapNotify || ev.type == PropertyNotify) {
                 const Window w = ev.type == MapNotify ? ev.xmap.window : ev.xproperty.window;
-                if (titleMatches(dpy, w, text) && isMapped(dpy, w)) {
+                bool all = true;
+                for (size_t i = 0; i < titles.size(); ++i) {
+                    if (!seen[i] && titleMatches(dpy, w, titles[i].c_str()) && isMapped(dpy, w))
+                        seen[i] = true;
+                    all = all && seen[i];
+                }
+                if (all) {
                     found = nowMs() - start;
                     break;
                 }
@@ -87,6 +170,11 @@ int main(int argc, char **argv)
         if (found < 0)
             usleep(500);
     }
+    long rss = -1;
+    if (found >= 0 && settleS >= 0) {
+        usleep(useconds_t(settleS * 1e6));
+        rss = treeRssKib(child);
+    }
     kill(child, SIGTERM);
     int status = 0;
     for (int i = 0; i < 200 && waitpid(child, &status, WNOHANG) == 0; ++i)
@@ -97,6 +185,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no window titled \"%s\" within %.0f s\n", text, timeoutMs / 1000);
         return 1;
     }
-    std::printf("%.1f\n", found);
+    if (rss >= 0)
+        std::printf("%.1f %ld\n", found, rss);
+    else
+        std::printf("%.1f\n", found);
     return 0;
 }

@@ -2,6 +2,10 @@
 //
 //   mp3bench latency <file.mp3> [runs]   time from choosing a file in the open dialog
 //                                        to the sound running, per run
+//   mp3bench first <file.mp3> [ms]       the same for the first file chosen in a new
+//                                        window, the given time (default 0) after it has
+//                                        been painted: at 0, the media engine is still
+//                                        loading when the file is chosen
 //   mp3bench idle <file.mp3> [seconds]   CPU used while the file plays with Loop set
 //   mp3bench floor - [seconds]           CPU of a bare window whose 1 ms timer does
 //                                        nothing: what the event loop's wake-ups cost
@@ -14,6 +18,7 @@
 #include "forms/form.h"
 #include "forms/timer.h"
 #include "mci/mci.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -82,6 +87,57 @@ int latency(const QString &file, int runs)
     return 0;
 }
 
+// Notes the first paint of the window it watches, and then clicks `button` (after the
+// paint has been handed to the window system), as a user who was waiting for it would.
+class ClickAfterFirstPaint : public QObject {
+public:
+    ClickAfterFirstPaint(QAbstractButton *button, int delayMs) : m_button(button), m_delayMs(delayMs) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QTimer::singleShot(m_delayMs, Qt::PreciseTimer, m_button, &QAbstractButton::click);
+        }
+        return false;
+    }
+
+private:
+    QAbstractButton *m_button;
+    int m_delayMs;
+    bool m_done = false;
+};
+
+int firstOpen(const QString &file, int delayMs)
+{
+    auto *form = new mp3player::Form1;
+    ClickAfterFirstPaint clicker(form->Command1, delayMs);
+    form->installEventFilter(&clicker);
+    QElapsedTimer clock;
+    forms::setFileDialogHandler([&](const forms::FileDialogRequest &) {
+        clock.start();   // the user has just chosen the file
+        return forms::FileDialogResult{true, file, 1};
+    });
+    QEventLoop wait;
+    double ms = -1;
+    mci::setEventObserver([&](const QByteArray &, mci::DeviceEvent event) {
+        if (event == mci::DeviceEvent::AudioStarted && ms < 0) {
+            ms = double(clock.nsecsElapsed()) / 1e6;
+            wait.quit();
+        }
+    });
+    form->showModeless();
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    wait.exec();
+    form->removeEventFilter(&clicker);
+    if (ms < 0) {
+        std::fprintf(stderr, "the sound did not start within 5 s\n");
+        return 1;
+    }
+    std::printf("first open, %d ms after the first paint: %.1f ms\n", delayMs, ms);
+    form->unload();
+    return 0;
+}
+
 int idle(const QString &file, int seconds)
 {
     auto *form = new mp3player::Form1;
@@ -132,7 +188,7 @@ int main(int argc, char *argv[])
     forms::setProgram(mp3player::programInfo());
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: mp3bench latency|idle|floor <file.mp3>|- [runs|seconds] [--ao <output>]\n");
+        std::fprintf(stderr, "usage: mp3bench latency|first|idle|floor <file.mp3>|- [runs|seconds] [--ao <output>]\n");
         return 2;
     }
     const int ao = int(args.indexOf(QStringLiteral("--ao")));
@@ -141,6 +197,8 @@ int main(int argc, char *argv[])
     const int count = args.size() > 3 && !args.at(3).startsWith(QLatin1String("--")) ? args.at(3).toInt() : 0;
     if (args.at(1) == QLatin1String("latency"))
         return latency(args.at(2), count > 0 ? count : 20);
+    if (args.at(1) == QLatin1String("first"))
+        return firstOpen(args.at(2), count);
     if (args.at(1) == QLatin1String("idle"))
         return idle(args.at(2), count > 0 ? count : 30);
     if (args.at(1) == QLatin1String("floor"))
