@@ -5,7 +5,8 @@
 // two windows at start is on screen once both are).
 //
 // With --rss <seconds>, it then lets the program settle that long and prints, after the
-// milliseconds, the resident memory in KiB of the program and every process it started.
+// milliseconds, the resident memory in KiB of the program and every process it started
+// (its process group). The program's output goes to /dev/null.
 //
 //   bench_mapwait [--rss <seconds>] <title text> <timeout s> <program> [arguments...]
 #include <X11/Xlib.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -47,8 +49,8 @@ bool isMapped(Display *dpy, Window w)
     XWindowAttributes attrs{};
     return XGetWindowAttributes(dpy, w, &attrs) && attrs.map_state == IsViewable;
 }
-// The parent of a process, from /proc (0 when it has gone).
-pid_t parentOf(pid_t pid)
+// The process group of a process, from /proc (0 when it has gone).
+pid_t groupOf(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
@@ -57,9 +59,9 @@ pid_t parentOf(pid_t pid)
     // The command name (in parentheses) may hold blanks: the fields after it are plain.
     std::istringstream rest(line.substr(line.rfind(')') + 2));
     char state = 0;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    return parent;
+    pid_t parent = 0, group = 0;
+    rest >> state >> parent >> group;
+    return group;
 }
 
 long rssKib(pid_t pid)
@@ -75,29 +77,26 @@ long rssKib(pid_t pid)
     return 0;
 }
 
-// The resident memory of `root` and all its descendants.
-long treeRssKib(pid_t root)
+// The resident memory of every process in a process group: the program and the
+// processes it started, also those that left their parent (a browser that hands its
+// start to a process of its own).
+long groupRssKib(pid_t group)
 {
-    std::vector<pid_t> all;
+    long total = 0;
     if (DIR *proc = opendir("/proc")) {
         while (dirent *entry = readdir(proc)) {
             const pid_t pid = pid_t(std::atoi(entry->d_name));
-            if (pid > 0)
-                all.push_back(pid);
+            if (pid > 0 && groupOf(pid) == group)
+                total += rssKib(pid);
         }
         closedir(proc);
     }
-    long total = 0;
-    for (pid_t pid : all) {
-        for (pid_t p = pid; p > 1; p = parentOf(p)) {
-            if (p == root) {
-                total += rssKib(pid);
-                break;
-            }
-        }
-    }
     return total;
 }
+
+// Windows may go away between the moment they are seen and the moment they are looked
+// at; the errors that gives are no reason to stop watching.
+int ignoreXError(Display *, XErrorEvent *) { return 0; }
 
 std::vector<std::string> split(const std::string &text, char separator)
 {
@@ -130,13 +129,22 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
+    XSetErrorHandler(ignoreXError);
     const Window root = DefaultRootWindow(dpy);
     XSelectInput(dpy, root, SubstructureNotifyMask);
     XSync(dpy, False);
 
     const double start = nowMs();
     const pid_t child = fork();
+    if (child > 0)
+        setpgid(child, child);   // set on both sides: whichever runs first
     if (child == 0) {
+        // A group of its own, so that everything it starts can be counted and ended;
+        // and no hold on our output, which the caller reads to its end.
+        setpgid(0, 0);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
         execvp(argv[3], argv + 3);
         _exit(127);
     }
@@ -173,13 +181,13 @@ int main(int argc, char **argv)
     long rss = -1;
     if (found >= 0 && settleS >= 0) {
         usleep(useconds_t(settleS * 1e6));
-        rss = treeRssKib(child);
+        rss = groupRssKib(child);
     }
-    kill(child, SIGTERM);
+    kill(-child, SIGTERM);
     int status = 0;
     for (int i = 0; i < 200 && waitpid(child, &status, WNOHANG) == 0; ++i)
         usleep(10000);
-    kill(child, SIGKILL);
+    kill(-child, SIGKILL);
     waitpid(child, &status, 0);
     if (found < 0) {
         std::fprintf(stderr, "no window titled \"%s\" within %.0f s\n", text, timeoutMs / 1000);

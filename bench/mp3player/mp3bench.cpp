@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -48,30 +49,40 @@ double runFor(int ms)
     return double(wall.nsecsElapsed()) / 1e9;
 }
 
+// Has `start` set the window going and times it from the moment the open dialog hands
+// back `file` to the sound running; -1 when the sound has not started within 5 s.
+double chooseToSound(const QString &file, const std::function<void()> &start)
+{
+    QElapsedTimer clock;
+    forms::setFileDialogHandler([&](const forms::FileDialogRequest &) {
+        clock.start();   // the user has just chosen the file
+        return forms::FileDialogResult{true, file, 1};
+    });
+    QEventLoop wait;
+    double ms = -1;
+    mci::setEventObserver([&](const QByteArray &, mci::DeviceEvent event) {
+        if (event == mci::DeviceEvent::AudioStarted && ms < 0) {
+            ms = double(clock.nsecsElapsed()) / 1e6;
+            wait.quit();
+        }
+    });
+    start();
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    wait.exec();
+    mci::setEventObserver({});
+    forms::setFileDialogHandler(nullptr);
+    return ms;
+}
+
 int latency(const QString &file, int runs)
 {
     QList<double> times;
     for (int run = 0; run < runs; ++run) {
         auto *form = new mp3player::Form1;
         form->showModeless();
-        QElapsedTimer clock;
-        forms::setFileDialogHandler([&](const forms::FileDialogRequest &) {
-            clock.start();   // the user has just chosen the file
-            return forms::FileDialogResult{true, file, 1};
+        const double ms = chooseToSound(file, [form] {
+            QTimer::singleShot(0, form->Command1, &QAbstractButton::click);
         });
-        QEventLoop wait;
-        double ms = -1;
-        mci::setEventObserver([&](const QByteArray &, mci::DeviceEvent event) {
-            if (event == mci::DeviceEvent::AudioStarted && ms < 0) {
-                ms = double(clock.nsecsElapsed()) / 1e6;
-                wait.quit();
-            }
-        });
-        QTimer::singleShot(0, form->Command1, &QAbstractButton::click);
-        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-        wait.exec();
-        mci::setEventObserver({});
-        forms::setFileDialogHandler(nullptr);
         form->unload();
         QCoreApplication::processEvents();
         if (ms < 0) {
@@ -112,22 +123,7 @@ int firstOpen(const QString &file, int delayMs)
     auto *form = new mp3player::Form1;
     ClickAfterFirstPaint clicker(form->Command1, delayMs);
     form->installEventFilter(&clicker);
-    QElapsedTimer clock;
-    forms::setFileDialogHandler([&](const forms::FileDialogRequest &) {
-        clock.start();   // the user has just chosen the file
-        return forms::FileDialogResult{true, file, 1};
-    });
-    QEventLoop wait;
-    double ms = -1;
-    mci::setEventObserver([&](const QByteArray &, mci::DeviceEvent event) {
-        if (event == mci::DeviceEvent::AudioStarted && ms < 0) {
-            ms = double(clock.nsecsElapsed()) / 1e6;
-            wait.quit();
-        }
-    });
-    form->showModeless();
-    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-    wait.exec();
+    const double ms = chooseToSound(file, [form] { form->showModeless(); });
     form->removeEventFilter(&clicker);
     if (ms < 0) {
         std::fprintf(stderr, "the sound did not start within 5 s\n");
