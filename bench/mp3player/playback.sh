@@ -49,7 +49,8 @@ song="$work/My Music/Bench Song.mp3"
 ffmpeg -loglevel error -nostdin -y -f lavfi -i "sine=frequency=440:duration=60" \
   -ac 2 -ar 44100 -b:a 128k "$song"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.1f", v[int((NR + 1) / 2)] }'; }
+# median [decimals]: the median of the numbers on standard input.
+median() { sort -n | awk -v d="${1:-1}" '{ v[NR] = $1 } END { if (NR) printf "%.*f", d, v[int((NR + 1) / 2)] }'; }
 
 echo "== choose-to-sound, $runs runs"
 "$bench" latency "$song" "$runs" 2>/dev/null | tail -n1 | sed 's/^/Mp3: /'
@@ -61,9 +62,10 @@ echo
 
 first_runs=$(( runs < 10 ? runs : 10 ))
 for delay in 0 300; do
-  for _ in $(seq "$first_runs"); do
+  times=$(for _ in $(seq "$first_runs"); do
     "$bench" first "$song" "$delay" 2>/dev/null | awk '{ print $(NF - 1) }'
-  done | median | sed "s/^/Mp3: first open, chosen $delay ms after the first paint: median /; s/\$/ ms over $first_runs starts/"
+  done)
+  echo "Mp3: first open, chosen $delay ms after the first paint: median $(median <<<"$times") ms over $first_runs starts"
 done
 echo
 
@@ -88,9 +90,9 @@ for round in 1 2 3; do
   echo "$ours" >>"$work/ours"
   echo "$theirs" >>"$work/theirs"
 done
-echo "Mp3: Loop set and a file playing: median $(median <"$work/ours") % of a core"
-echo "mpv: --loop=inf, same file, same time: median $(median <"$work/theirs") % of a core"
-echo "ratio Mp3 / mpv: median $(median <"$work/ratios")"
+echo "Mp3: Loop set and a file playing: median $(median 2 <"$work/ours") % of a core"
+echo "mpv: --loop=inf, same file, same time: median $(median 2 <"$work/theirs") % of a core"
+echo "ratio Mp3 / mpv: median $(median 3 <"$work/ratios")"
 # What any window with a 1 ms timer costs here, for reference.
 "$bench" floor - "$seconds" 2>/dev/null | sed 's/^/reference: /'
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
