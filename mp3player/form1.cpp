@@ -33,6 +33,9 @@ Form1::Form1(QWidget *parent) : forms::Form(parent)
 {
     createControls();
     connectEvents();
+    // The engine loads while the user looks at the window, so the first file chosen
+    // plays as soon as any other.
+    mci::loadEngineAfterFirstPaint(this);
 }
 
 void Form1::createControls()

@@ -2,6 +2,10 @@
 //
 //   mp3bench latency <file.mp3> [runs]   time from choosing a file in the open dialog
 //                                        to the sound running, per run
+//   mp3bench first <file.mp3> [ms]       the same for the first file chosen in a new
+//                                        window, the given time (default 0) after it has
+//                                        been painted: at 0, the media engine is still
+//                                        loading when the file is chosen
 //   mp3bench idle <file.mp3> [seconds]   CPU used while the file plays with Loop set
 //   mp3bench floor - [seconds]           CPU of a bare window whose 1 ms timer does
 //                                        nothing: what the event loop's wake-ups cost
@@ -14,11 +18,13 @@
 #include "forms/form.h"
 #include "forms/timer.h"
 #include "mci/mci.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -43,30 +49,40 @@ double runFor(int ms)
     return double(wall.nsecsElapsed()) / 1e9;
 }
 
+// Has `start` set the window going and times it from the moment the open dialog hands
+// back `file` to the sound running; -1 when the sound has not started within 5 s.
+double chooseToSound(const QString &file, const std::function<void()> &start)
+{
+    QElapsedTimer clock;
+    forms::setFileDialogHandler([&](const forms::FileDialogRequest &) {
+        clock.start();   // the user has just chosen the file
+        return forms::FileDialogResult{true, file, 1};
+    });
+    QEventLoop wait;
+    double ms = -1;
+    mci::setEventObserver([&](const QByteArray &, mci::DeviceEvent event) {
+        if (event == mci::DeviceEvent::AudioStarted && ms < 0) {
+            ms = double(clock.nsecsElapsed()) / 1e6;
+            wait.quit();
+        }
+    });
+    start();
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    wait.exec();
+    mci::setEventObserver({});
+    forms::setFileDialogHandler(nullptr);
+    return ms;
+}
+
 int latency(const QString &file, int runs)
 {
     QList<double> times;
     for (int run = 0; run < runs; ++run) {
         auto *form = new mp3player::Form1;
         form->showModeless();
-        QElapsedTimer clock;
-        forms::setFileDialogHandler([&](const forms::FileDialogRequest &) {
-            clock.start();   // the user has just chosen the file
-            return forms::FileDialogResult{true, file, 1};
+        const double ms = chooseToSound(file, [form] {
+            QTimer::singleShot(0, form->Command1, &QAbstractButton::click);
         });
-        QEventLoop wait;
-        double ms = -1;
-        mci::setEventObserver([&](const QByteArray &, mci::DeviceEvent event) {
-            if (event == mci::DeviceEvent::AudioStarted && ms < 0) {
-                ms = double(clock.nsecsElapsed()) / 1e6;
-                wait.quit();
-            }
-        });
-        QTimer::singleShot(0, form->Command1, &QAbstractButton::click);
-        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-        wait.exec();
-        mci::setEventObserver({});
-        forms::setFileDialogHandler(nullptr);
         form->unload();
         QCoreApplication::processEvents();
         if (ms < 0) {
@@ -79,6 +95,42 @@ int latency(const QString &file, int runs)
     std::sort(times.begin(), times.end());
     std::printf("choose-to-sound: median %.1f ms, min %.1f ms, max %.1f ms over %d runs\n",
                 times.at(times.size() / 2), times.first(), times.last(), int(times.size()));
+    return 0;
+}
+
+// Notes the first paint of the window it watches, and then clicks `button` (after the
+// paint has been handed to the window system), as a user who was waiting for it would.
+class ClickAfterFirstPaint : public QObject {
+public:
+    ClickAfterFirstPaint(QAbstractButton *button, int delayMs) : m_button(button), m_delayMs(delayMs) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QTimer::singleShot(m_delayMs, Qt::PreciseTimer, m_button, &QAbstractButton::click);
+        }
+        return false;
+    }
+
+private:
+    QAbstractButton *m_button;
+    int m_delayMs;
+    bool m_done = false;
+};
+
+int firstOpen(const QString &file, int delayMs)
+{
+    auto *form = new mp3player::Form1;
+    ClickAfterFirstPaint clicker(form->Command1, delayMs);
+    form->installEventFilter(&clicker);
+    const double ms = chooseToSound(file, [form] { form->showModeless(); });
+    form->removeEventFilter(&clicker);
+    if (ms < 0) {
+        std::fprintf(stderr, "the sound did not start within 5 s\n");
+        return 1;
+    }
+    std::printf("first open, %d ms after the first paint: %.1f ms\n", delayMs, ms);
+    form->unload();
     return 0;
 }
 
@@ -132,7 +184,7 @@ int main(int argc, char *argv[])
     forms::setProgram(mp3player::programInfo());
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: mp3bench latency|idle|floor <file.mp3>|- [runs|seconds] [--ao <output>]\n");
+        std::fprintf(stderr, "usage: mp3bench latency|first|idle|floor <file.mp3>|- [runs|seconds] [--ao <output>]\n");
         return 2;
     }
     const int ao = int(args.indexOf(QStringLiteral("--ao")));
@@ -141,6 +193,8 @@ int main(int argc, char *argv[])
     const int count = args.size() > 3 && !args.at(3).startsWith(QLatin1String("--")) ? args.at(3).toInt() : 0;
     if (args.at(1) == QLatin1String("latency"))
         return latency(args.at(2), count > 0 ? count : 20);
+    if (args.at(1) == QLatin1String("first"))
+        return firstOpen(args.at(2), count);
     if (args.at(1) == QLatin1String("idle"))
         return idle(args.at(2), count > 0 ? count : 30);
     if (args.at(1) == QLatin1String("floor"))

@@ -66,7 +66,7 @@ Error Device::stop()
     return Err::None;
 }
 
-Device::Mode Device::mode() { return m_mode; }
+Device::Mode Device::mode() const { return m_mode; }
 qint64 Device::positionMs() { return 0; }
 qint64 Device::lengthMs() { return 60000; }
 

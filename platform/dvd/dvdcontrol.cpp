@@ -5,17 +5,19 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QResizeEvent>
-#include <clocale>
+#include "mci/mediaengine.h"
 #include <cmath>
-#include <mpv/client.h>
 
 namespace dvd {
 
 namespace {
+using media::mpv;
+
+const QString CannotStart = QStringLiteral("The video player could not be started.");
 DvdControl::Outputs g_defaultOutputs = DvdControl::Outputs::Screen;
 DvdControl::RequestHook g_hook;
 
-QString mpvError(int code) { return QString::fromUtf8(mpv_error_string(code)); }
+QString mpvError(int code) { return QString::fromUtf8(mpv().error_string(code)); }
 
 // A value written to a true/false property: a truth value, a number (0 is false), or
 // the words true and false.
@@ -64,14 +66,40 @@ DvdControl::DvdControl(QWidget *parent, const QString &name) : QWidget(parent), 
     setAccessibleName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    // mpv parses numbers the C way and refuses to start under a locale with another
-    // decimal separator (de_DE and the like). Qt formats numbers itself, so this
-    // changes nothing else in the program.
-    std::setlocale(LC_NUMERIC, "C");
-    m_mpv = mpv_create();
-    if (!m_mpv) {
-        m_lastError = QStringLiteral("The video player could not be started.");
+    // The player starts once the media engine has loaded, which the program begins
+    // after its first window is painted. Until then a disc in the drive counts as being
+    // opened: the read requests answer as they do while a disc opens, and any other
+    // request waits for the player (see startPlayer).
+    if (media::isLoaded()) {
+        m_openWhenStarted = true;
+        startPlayer();
         return;
+    }
+    m_source = discSource();
+    if (probeDisc(m_source) == DiscState::Ready) {
+        m_openWhenStarted = true;
+        setState(State::Opening);
+    }
+    media::loadAfterFirstPaint(this);
+    media::whenLoaded(this, [this] { startPlayer(); });
+}
+
+bool DvdControl::startPlayer()
+{
+    if (m_mpv || m_playerFailed)
+        return m_mpv != nullptr;
+    const bool openNow = std::exchange(m_openWhenStarted, false);
+    m_playerFailed = true;
+    if (!media::engine()) {
+        m_lastError = CannotStart;
+        setState(State::Idle);
+        return false;
+    }
+    m_mpv = mpv().create();
+    if (!m_mpv) {
+        m_lastError = CannotStart;
+        setState(State::Idle);
+        return false;
     }
     const bool screen = m_outputs == Outputs::Screen;
     const std::pair<const char *, const char *> options[] = {
@@ -81,26 +109,31 @@ DvdControl::DvdControl(QWidget *parent, const QString &name) : QWidget(parent), 
         {"vo", screen ? "libmpv" : "null"},
     };
     for (const auto &[key, value] : options)
-        mpv_set_option_string(m_mpv, key, value);
+        mpv().set_option_string(m_mpv, key, value);
     // Sound goes to the desktop's sound system as mpv finds it; without one the picture plays on.
     if (!screen)
-        mpv_set_option_string(m_mpv, "ao", "null");
-    if (mpv_initialize(m_mpv) < 0) {
-        mpv_terminate_destroy(m_mpv);
+        mpv().set_option_string(m_mpv, "ao", "null");
+    if (mpv().initialize(m_mpv) < 0) {
+        mpv().terminate_destroy(m_mpv);
         m_mpv = nullptr;
-        m_lastError = QStringLiteral("The video player could not be started.");
-        return;
+        m_lastError = CannotStart;
+        setState(State::Idle);
+        return false;
     }
-    mpv_set_wakeup_callback(m_mpv, &DvdControl::wakeup, this);
+    m_playerFailed = false;
+    mpv().set_wakeup_callback(m_mpv, &DvdControl::wakeup, this);
 
     if (screen) {
         m_surface = new VideoSurface(m_mpv, this);
         m_surface->setGeometry(rect());
+        m_surface->show();
     }
-
-    // A disc in the drive is opened at once, paused at its start; without one the
-    // control waits for Play. Either way m_source names the drive looked at.
-    open(true);
+    // A disc that was in the drive at creation is opened now, paused at its start;
+    // without one the control waits for Play. Either way m_source names the drive
+    // looked at.
+    if (openNow)
+        open(true);
+    return true;
 }
 
 DvdControl::~DvdControl()
@@ -108,8 +141,8 @@ DvdControl::~DvdControl()
     delete m_surface;   // its render context must go before the player
     m_surface = nullptr;
     if (m_mpv) {
-        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-        mpv_terminate_destroy(m_mpv);
+        mpv().set_wakeup_callback(m_mpv, nullptr, nullptr);
+        mpv().terminate_destroy(m_mpv);
     }
 }
 
@@ -126,7 +159,7 @@ void DvdControl::drain()
 {
     m_wakeQueued = false;
     while (m_mpv) {
-        mpv_event *event = mpv_wait_event(m_mpv, 0);
+        mpv_event *event = mpv().wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handle(*event);
@@ -178,17 +211,17 @@ void DvdControl::setState(State state)
 
 Reply DvdControl::open(bool paused)
 {
-    if (!m_mpv)
+    if (!startPlayer())
         return Reply::failure(m_lastError);
     m_source = discSource();
     const DiscState disc = probeDisc(m_source);
     if (disc != DiscState::Ready)
         return Reply::failure(describe(disc, m_source));
     const QByteArray device = m_source.toUtf8();
-    mpv_set_property_string(m_mpv, "dvd-device", device.constData());
-    mpv_set_property_string(m_mpv, "pause", paused ? "yes" : "no");
+    mpv().set_property_string(m_mpv, "dvd-device", device.constData());
+    mpv().set_property_string(m_mpv, "pause", paused ? "yes" : "no");
     const char *args[] = {"loadfile", "dvdnav://", "replace", nullptr};
-    const int rc = mpv_command(m_mpv, args);
+    const int rc = mpv().command(m_mpv, args);
     if (rc < 0)
         return Reply::failure(mpvError(rc));
     ++m_startsAwaited;
@@ -200,8 +233,8 @@ Reply DvdControl::open(bool paused)
 
 Reply DvdControl::needOpen() const
 {
-    if (!m_mpv)
-        return Reply::failure(m_lastError);
+    if (!m_mpv && m_state != State::Opening)
+        return Reply::failure(m_lastError.isEmpty() ? CannotStart : m_lastError);
     if (m_state == State::Idle) {
         const DiscState disc = probeDisc(m_source);
         if (disc != DiscState::Ready)
@@ -215,21 +248,21 @@ Reply DvdControl::mpvCommand(std::initializer_list<const char *> args)
 {
     std::vector<const char *> list(args);
     list.push_back(nullptr);
-    const int rc = mpv_command(m_mpv, list.data());
+    const int rc = mpv().command(m_mpv, list.data());
     return rc < 0 ? Reply::failure(mpvError(rc)) : Reply::success();
 }
 
 Reply DvdControl::setFlag(const char *name, bool on)
 {
     int flag = on ? 1 : 0;
-    const int rc = mpv_set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
+    const int rc = mpv().set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
     return rc < 0 ? Reply::failure(mpvError(rc)) : Reply::success();
 }
 
 int DvdControl::chapterCount() const
 {
     int64_t count = 0;
-    if (!m_mpv || mpv_get_property(m_mpv, "chapters", MPV_FORMAT_INT64, &count) < 0)
+    if (!m_mpv || mpv().get_property(m_mpv, "chapters", MPV_FORMAT_INT64, &count) < 0)
         return 0;
     return int(count);
 }
@@ -238,7 +271,7 @@ Reply DvdControl::stepChapter(int step)
 {
     int64_t chapter = 0;
     const int count = chapterCount();
-    if (mpv_get_property(m_mpv, "chapter", MPV_FORMAT_INT64, &chapter) < 0 || count <= 0)
+    if (mpv().get_property(m_mpv, "chapter", MPV_FORMAT_INT64, &chapter) < 0 || count <= 0)
         return Reply::success();   // a title without chapters: nothing to step through
     if (step > 0) {
         // Past the last chapter mpv would end the disc; stay where we are instead.
@@ -248,7 +281,7 @@ Reply DvdControl::stepChapter(int step)
     }
     if (chapter <= 0) {
         int64_t first = 0;   // before or in the first chapter: back to its start
-        const int rc = mpv_set_property(m_mpv, "chapter", MPV_FORMAT_INT64, &first);
+        const int rc = mpv().set_property(m_mpv, "chapter", MPV_FORMAT_INT64, &first);
         return rc < 0 ? Reply::failure(mpvError(rc)) : Reply::success();
     }
     return mpvCommand({"add", "chapter", "-1"});
@@ -260,6 +293,10 @@ Reply DvdControl::invoke(int member, InvokeKind kind, const QVariantList &args)
         if (std::optional<Reply> answer = g_hook(member, kind, args))
             return *answer;
     }
+    // Whatever is asked of the player before the engine has loaded waits for it here;
+    // the read requests are answered from what the control knows.
+    if (kind != InvokeKind::PropertyGet)
+        startPlayer();
     const auto expect = [&](InvokeKind wanted, int argCount) -> Reply {
         if (kind != wanted)
             return Reply::failure(QStringLiteral("Member %1 cannot be used that way.").arg(member));
@@ -309,7 +346,7 @@ Reply DvdControl::invoke(int member, InvokeKind kind, const QVariantList &args)
         if (Reply r = expectOpen(InvokeKind::PropertyGet); !r)
             return r;
         int64_t chapter = 0;
-        if (m_state == State::Loaded && mpv_get_property(m_mpv, "chapter", MPV_FORMAT_INT64, &chapter) >= 0)
+        if (m_state == State::Loaded && mpv().get_property(m_mpv, "chapter", MPV_FORMAT_INT64, &chapter) >= 0)
             return Reply::success(int(std::max<int64_t>(chapter, 0) + 1));
         return Reply::success(1);   // still opening, or no chapters: the first
     }
@@ -341,20 +378,20 @@ Reply DvdControl::invoke(int member, InvokeKind kind, const QVariantList &args)
 bool DvdControl::isPaused() const
 {
     int flag = 0;
-    return m_mpv && mpv_get_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag) >= 0 && flag;
+    return m_mpv && mpv().get_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag) >= 0 && flag;
 }
 
 bool DvdControl::isMuted() const
 {
     int flag = 0;
-    return m_mpv && mpv_get_property(m_mpv, "mute", MPV_FORMAT_FLAG, &flag) >= 0 && flag;
+    return m_mpv && mpv().get_property(m_mpv, "mute", MPV_FORMAT_FLAG, &flag) >= 0 && flag;
 }
 
 double DvdControl::position() const
 {
     double seconds = -1;
     if (!m_mpv || m_state != State::Loaded
-        || mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        || mpv().get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
         return m_state == State::Idle ? -1 : 0;
     return seconds;
 }

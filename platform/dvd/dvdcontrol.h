@@ -20,9 +20,11 @@
 // Failures come back as a Reply; the control never throws and never waits on the disc
 // beyond one quick look at it.
 //
-// The control opens the disc, paused at its start, as soon as it is created, so a disc
-// in the drive answers the read requests before anyone presses Play. Everything mpv
-// reports is handled on the GUI thread: mpv's wakeup callback only queues the work.
+// The control opens the disc, paused at its start, as soon as the media engine has
+// loaded (the first paint of its window starts that), and a disc in the drive answers
+// the read requests before anyone presses Play, while the engine still loads too. Any
+// other request made while it loads waits for it. Everything mpv reports is handled on
+// the GUI thread: mpv's wakeup callback only queues the work.
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -108,6 +110,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Makes the player, waiting for the media engine if it is still loading; false when
+    // there can be none.
+    bool startPlayer();
     static void wakeup(void *self);
     void drain();
     void handle(const mpv_event &event);
@@ -127,6 +132,8 @@ private:
     int m_startsAwaited = 0;
     qint64 m_entry = -1;
     int m_pendingSteps = 0;
+    bool m_openWhenStarted = false;   // a disc was in the drive when the control was made
+    bool m_playerFailed = false;
     std::atomic_bool m_wakeQueued{false};
 };
 

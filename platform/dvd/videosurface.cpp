@@ -1,12 +1,14 @@
 #include "dvd/videosurface.h"
 #include <QMetaObject>
 #include <QPainter>
+#include "mci/mediaengine.h"
 #include <cstdlib>
-#include <mpv/render.h>
 
 namespace dvd {
 
-VideoSurface::VideoSurface(mpv_handle *mpv, QWidget *parent) : QWidget(parent)
+using media::mpv;
+
+VideoSurface::VideoSurface(mpv_handle *player, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VideoSurface"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -15,18 +17,18 @@ VideoSurface::VideoSurface(mpv_handle *mpv, QWidget *parent) : QWidget(parent)
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&m_render, mpv, params) < 0) {
+    if (mpv().render_context_create(&m_render, player, params) < 0) {
         m_render = nullptr;   // no picture; the control still plays and answers requests
         return;
     }
-    mpv_render_context_set_update_callback(m_render, &VideoSurface::onUpdate, this);
+    mpv().render_context_set_update_callback(m_render, &VideoSurface::onUpdate, this);
 }
 
 VideoSurface::~VideoSurface()
 {
     if (m_render) {
-        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-        mpv_render_context_free(m_render);
+        mpv().render_context_set_update_callback(m_render, nullptr, nullptr);
+        mpv().render_context_free(m_render);
     }
 }
 
@@ -42,7 +44,7 @@ void VideoSurface::onUpdate(void *self)
 void VideoSurface::frameReady()
 {
     m_updateQueued = false;
-    if (m_render && (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
+    if (m_render && (mpv().render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
         update();   // hidden widgets are not painted; showing one paints the current frame
 }
 
@@ -72,7 +74,7 @@ void VideoSurface::paintEvent(QPaintEvent *)
         {MPV_RENDER_PARAM_SW_POINTER, m_buffer.get()},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_render(m_render, params) >= 0)
+    if (mpv().render_context_render(m_render, params) >= 0)
         ++m_frames;
     m_image.setDevicePixelRatio(devicePixelRatioF());
     painter.drawImage(QPoint(0, 0), m_image);

@@ -15,7 +15,7 @@ namespace dvd {
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
-    VideoSurface(mpv_handle *mpv, QWidget *parent);
+    VideoSurface(mpv_handle *player, QWidget *parent);
     ~VideoSurface() override;
 
     bool isReady() const { return m_render != nullptr; }

@@ -5,19 +5,21 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QObject>
-#include <mpv/client.h>
-#include <clocale>
+#include "mci/mediaengine.h"
 #include <cmath>
 
 namespace mci {
 
 namespace {
 
+using media::mpv;
+
 // libmpv wakes us from its own threads. The wake-up only marks the device's events
 // as waiting and queues one call to the GUI thread, naming the device by number, so
-// a device closed in between is simply not found there. Reading libmpv's events is
-// not free (it has the core re-read the properties we observe), so the mode query,
-// sent a hundred times a second while Loop is on, reads them only when there are any.
+// a device closed in between is simply not found there. The events (the observed
+// end-of-file and idle flags, the end of the file) keep the device's mode up to date,
+// so the mode query, sent on every tick of the loop timer while Loop is on, answers
+// from that without asking libmpv anything.
 QHash<quint64, Device *> &liveDevices()
 {
     static QHash<quint64, Device *> devices;
@@ -52,7 +54,7 @@ constexpr quint64 ObserveIdle = 2;
 
 void setOption(mpv_handle *handle, const char *name, const QByteArray &value)
 {
-    mpv_set_option_string(handle, name, value.constData());
+    mpv().set_option_string(handle, name, value.constData());
 }
 
 Error openErrorFor(int mpvError)
@@ -82,19 +84,19 @@ Device::~Device()
     if (m_handle) {
         // libmpv calls the wake-up under its own lock: once it is unset, no call is
         // running or to come, and the wake-up record can go with the device.
-        mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-        mpv_terminate_destroy(m_handle);
+        mpv().set_wakeup_callback(m_handle, nullptr, nullptr);
+        mpv().terminate_destroy(m_handle);
     }
 }
 
 Error Device::open(const QByteArray &name, const QString &file, std::unique_ptr<Device> *device)
 {
     guiThreadReceiver();   // made here, on the thread that sends the commands
-    // The player parses numbers the C way and will not start under a locale with
-    // another decimal separator (de_DE and the like), which Qt has applied by now.
-    // Qt formats and reads numbers itself, so nothing else in the program changes.
-    std::setlocale(LC_NUMERIC, "C");
-    mpv_handle *handle = mpv_create();
+    // An open right after start-up waits here for the engine the window began loading
+    // after its first paint.
+    if (!media::engine())
+        return Err::CannotLoadDriver;
+    mpv_handle *handle = mpv().create();
     if (!handle)
         return Err::CannotLoadDriver;
 
@@ -136,20 +138,20 @@ Error Device::open(const QByteArray &name, const QString &file, std::unique_ptr<
     if (!QCoreApplication::applicationName().isEmpty())
         setOption(handle, "audio-client-name", QCoreApplication::applicationName().toUtf8());
 
-    if (mpv_initialize(handle) < 0) {
-        mpv_terminate_destroy(handle);
+    if (mpv().initialize(handle) < 0) {
+        mpv().terminate_destroy(handle);
         return Err::CannotLoadDriver;
     }
-    mpv_observe_property(handle, ObserveEof, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(handle, ObserveIdle, "core-idle", MPV_FORMAT_FLAG);
+    mpv().observe_property(handle, ObserveEof, "eof-reached", MPV_FORMAT_FLAG);
+    mpv().observe_property(handle, ObserveIdle, "core-idle", MPV_FORMAT_FLAG);
     // Every file the core is about to open passes this hook: only the file asked for
     // is let through (a "file" that is really a playlist names no others to load).
-    mpv_hook_add(handle, 0, "on_load", 0);
+    mpv().hook_add(handle, 0, "on_load", 0);
 
     const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
     const char *load[] = {"loadfile", path.constData(), "replace", nullptr};
-    if (mpv_command(handle, load) < 0) {
-        mpv_terminate_destroy(handle);
+    if (mpv().command(handle, load) < 0) {
+        mpv().terminate_destroy(handle);
         return Err::InvalidFile;
     }
 
@@ -157,20 +159,20 @@ Error Device::open(const QByteArray &name, const QString &file, std::unique_ptr<
     QDeadlineTimer deadline(OpenTimeoutMs);
     bool done = false;
     while (!done && !deadline.hasExpired()) {
-        const mpv_event *event = mpv_wait_event(handle, double(deadline.remainingTime()) / 1000.0);
+        const mpv_event *event = mpv().wait_event(handle, double(deadline.remainingTime()) / 1000.0);
         switch (event->event_id) {
         case MPV_EVENT_HOOK: {
             const auto *hook = static_cast<const mpv_event_hook *>(event->data);
-            char *opening = mpv_get_property_string(handle, "stream-open-filename");
+            char *opening = mpv().get_property_string(handle, "stream-open-filename");
             if (!opening || path != opening) {
                 // Not our file: refuse it, and end the load here.
                 const char *stop[] = {"stop", nullptr};
-                mpv_command(handle, stop);
+                mpv().command(handle, stop);
                 result = Err::InvalidFile;
                 done = true;
             }
-            mpv_free(opening);
-            mpv_hook_continue(handle, hook->id);
+            mpv().free(opening);
+            mpv().hook_continue(handle, hook->id);
             break;
         }
         case MPV_EVENT_FILE_LOADED:
@@ -193,18 +195,18 @@ Error Device::open(const QByteArray &name, const QString &file, std::unique_ptr<
     }
     if (result == Err::None) {
         // A file without sound (a picture, say) is no file for this device.
-        char *audio = mpv_get_property_string(handle, "current-tracks/audio/id");
+        char *audio = mpv().get_property_string(handle, "current-tracks/audio/id");
         if (!audio)
             result = Err::InvalidFile;
-        mpv_free(audio);
+        mpv().free(audio);
     }
     if (result != Err::None) {
-        mpv_terminate_destroy(handle);
+        mpv().terminate_destroy(handle);
         return result;
     }
 
     device->reset(new Device(name, handle, g_nextId++));
-    mpv_set_wakeup_callback(handle, wakeUp, (*device)->m_wakeUp.get());
+    mpv().set_wakeup_callback(handle, wakeUp, (*device)->m_wakeUp.get());
     (*device)->drainEvents();
     return Err::None;
 }
@@ -214,7 +216,7 @@ void Device::drainEvents()
     if (!m_wakeUp->pending.exchange(false))
         return;
     while (m_handle) {
-        const mpv_event *event = mpv_wait_event(m_handle, 0);
+        const mpv_event *event = mpv().wait_event(m_handle, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -255,7 +257,7 @@ void Device::handleEvent(const mpv_event &event)
         m_seekPending = false;
         break;
     case MPV_EVENT_HOOK:
-        mpv_hook_continue(m_handle, static_cast<const mpv_event_hook *>(event.data)->id);
+        mpv().hook_continue(m_handle, static_cast<const mpv_event_hook *>(event.data)->id);
         break;
     case MPV_EVENT_END_FILE: {
         // With the file kept open at its end, the file only goes away on a failure.
@@ -275,14 +277,14 @@ void Device::handleEvent(const mpv_event &event)
 bool Device::setPaused(bool paused)
 {
     int flag = paused ? 1 : 0;
-    return mpv_set_property(m_handle, "pause", MPV_FORMAT_FLAG, &flag) >= 0;
+    return mpv().set_property(m_handle, "pause", MPV_FORMAT_FLAG, &flag) >= 0;
 }
 
 bool Device::seekTo(qint64 ms)
 {
     const QByteArray seconds = QByteArray::number(double(ms) / 1000.0, 'f', 3);
     const char *seek[] = {"seek", seconds.constData(), "absolute+exact", nullptr};
-    m_seekPending = mpv_command(m_handle, seek) >= 0;
+    m_seekPending = mpv().command(m_handle, seek) >= 0;
     return m_seekPending;
 }
 
@@ -335,16 +337,17 @@ Error Device::stop()
     return Err::None;
 }
 
-Device::Mode Device::mode()
+Device::Mode Device::mode() const
 {
-    drainEvents();
+    // The end of the file reaches the GUI thread as a queued drain, which runs before
+    // the loop timer's next tick at the latest.
     return m_mode;
 }
 
 qint64 Device::positionMs()
 {
     double seconds = 0;
-    if (mpv_get_property(m_handle, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
+    if (mpv().get_property(m_handle, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
         return 0;
     return qMax<qint64>(0, qint64(std::llround(seconds * 1000.0)));
 }
@@ -352,9 +355,11 @@ qint64 Device::positionMs()
 qint64 Device::lengthMs()
 {
     double seconds = 0;
-    if (mpv_get_property(m_handle, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
+    if (mpv().get_property(m_handle, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
         return -1;
     return qint64(std::llround(seconds * 1000.0));
 }
+
+void loadEngineAfterFirstPaint(QObject *window) { media::loadAfterFirstPaint(window); }
 
 } // namespace mci

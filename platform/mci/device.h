@@ -27,7 +27,7 @@ public:
     Error play(std::optional<qint64> fromMs);
     Error pause();
     Error stop();
-    Mode mode();
+    Mode mode() const;   // what libmpv last reported; asks it nothing
     qint64 positionMs();
     qint64 lengthMs();
 

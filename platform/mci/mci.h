@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 
+class QObject;
+
 namespace mci {
 
 using Error = std::uint32_t;
@@ -83,6 +85,10 @@ QString ordinaryFileName(const QString &path);
 // the device plays silently instead of failing.
 void setAudioOutput(const QString &driver);
 QString audioOutput();
+
+// Has the media engine loaded once `window` has been painted for the first time, so
+// that the first open finds it ready. Without this the first open loads it, and waits.
+void loadEngineAfterFirstPaint(QObject *window);
 
 // What the devices report as it happens, for measurements: the sound has started
 // (the first time a play command is followed by running audio) or a file has ended.

@@ -2,6 +2,7 @@
 #include "dvd/disc.h"
 #include "dvd/dvdcontrol.h"
 #include "dvd/videosurface.h"
+#include "mci/mediaengine.h"
 #include "settings/settings.h"
 #include "support/locale.h"
 #include "support/sandbox.h"
@@ -32,6 +33,9 @@ class TestDvdControl : public QObject {
     std::unique_ptr<DvdControl> openControl()
     {
         useSource(disc());
+        // A hidden control is never painted, and it is the first paint that has the
+        // program load the media engine.
+        media::startLoading();
         auto control = std::make_unique<DvdControl>();
         if (control->state() != DvdControl::State::Opening)
             return nullptr;
@@ -49,6 +53,23 @@ private slots:
         QVERIFY2(QFile::exists(disc() + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")), "the test disc was not authored");
     }
     void cleanup() { DvdControl::setRequestHook({}); }
+
+    // Before the media engine has loaded, the disc counts as being opened: the status
+    // reads answer at once, and Play waits for the engine and plays.
+    void requestsWaitForTheEngine()
+    {
+        QVERIFY2(!media::isLoaded(), "runs first, before anything has loaded the engine");
+        useSource(disc());
+        DvdControl control;
+        QCOMPARE(control.state(), DvdControl::State::Opening);
+        QCOMPARE(control.get(Member::CurrentChapter).value, QVariant(1));
+        QCOMPARE(control.get(Member::CurrentTime).value, QVariant(QStringLiteral("00:00:00")));
+        QVERIFY(!media::isLoaded());
+        QVERIFY(control.call(Member::Play));
+        QVERIFY(media::isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(control.position() > 0.2, 10000);
+        QCOMPARE(control.state(), DvdControl::State::Loaded);
+    }
 
     void probe_data()
     {

@@ -132,6 +132,7 @@ void TestMci::playsUnderTheUsersLocale()
     QCOMPARE(send("open " + quoted(m_long) + " type MPEGVideo alias MP3Play"), Err::None);
     QCOMPARE(send("play MP3Play from 1000"), Err::None);
     QCOMPARE(mode("MP3Play"), QByteArray("playing"));
+    // The seek takes effect on the player's own thread, a moment after the command.
     QByteArray position;
     QTRY_VERIFY2((send("status MP3Play position", &position), position.toInt() >= 1000), position.constData());
     QCOMPARE(send("close MP3Play"), Err::None);
