@@ -31,7 +31,7 @@ void reserveFor(format::Writer &writer, const QTextDocument *doc)
 struct DocumentPipeline::Job {
     enum Stage { Read, Fill, Encode, Confirm, Write };
     Stage stage = Read;
-    // Steps wait for the event loop between them; cleared when the rest is wanted at once.
+    // Work goes on while the window answers; cleared when the rest is wanted at once.
     bool stepwise = true;
     int serial = 0;
     QThread *thread = nullptr;
@@ -102,8 +102,6 @@ void DocumentPipeline::step()
         return;
     if (m_job->stage == Job::Fill)
         fillStep();
-    else if (m_job->stage == Job::Encode)
-        encodeStep();
 }
 
 // ---- Loading
@@ -185,34 +183,25 @@ void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss conf
     reserveFor(job->writer, doc);
     const bool now = !job->stepwise;
     begin(std::move(job));
-    if (!now) {
-        m_stepTimer->start();
+    if (now) {
+        encode(*m_job);
+        encodingDone();
         return;
     }
-    while (m_job && m_job->stage == Job::Encode)
-        encodeStep();
+    // The text is encoded on the thread while the window goes on. Busy, the text area is
+    // read-only and no command changes the document, so the thread reads it undisturbed;
+    // the window only lays out and paints it, which leaves the text alone.
+    runOnThread(&DocumentPipeline::encode);
 }
 
-void DocumentPipeline::encodeStep()
+void DocumentPipeline::encode(Job &job)
 {
-    Job &job = *m_job;
-    QElapsedTimer timer;
-    timer.start();
-    qsizetype handled = 0;
-    while (job.block.isValid() && (!job.stepwise || handled < g_stepSize || timer.elapsed() < StepMilliseconds)) {
+    for (; job.block.isValid(); job.block = job.block.next()) {
         if (!job.firstBlock)
             job.writer.appendLineBreak();
         job.firstBlock = false;
-        const QString text = job.block.text();
-        job.writer.append(view(text));
-        handled += text.size() + 1;
-        job.block = job.block.next();
+        job.writer.append(view(job.block.text()));
     }
-    if (job.block.isValid()) {
-        m_stepTimer->start();
-        return;
-    }
-    encodingDone();
 }
 
 void DocumentPipeline::encodingDone()
@@ -275,6 +264,8 @@ void DocumentPipeline::threadDone()
     job.thread = nullptr;
     if (job.stage == Job::Read)
         readDone();
+    else if (job.stage == Job::Encode)
+        encodingDone();
     else
         end(job.written.ok ? Outcome::Done : Outcome::Failed, job.written.error);
 }
@@ -286,14 +277,12 @@ bool DocumentPipeline::finish()
         job.stepwise = false;   // the rest in one go
         switch (job.stage) {
         case Job::Read:
+        case Job::Encode:
         case Job::Write:
             threadDone();
             break;
         case Job::Fill:
             fillStep();
-            break;
-        case Job::Encode:
-            encodeStep();
             break;
         case Job::Confirm:
             return false;

@@ -1,7 +1,7 @@
 #pragma once
 // Moving a document between a file and the text area while the window goes on answering.
-// Reading and writing run on a thread of their own; filling the text area and encoding its
-// text run a step at a time between the window's other events. While such work is under
+// Reading, encoding and writing run on a thread of their own; filling the text area runs a
+// step at a time between the window's other events. While such work is under
 // way the pipeline is busy, and it stops being busy however the work ends: done, failed,
 // declined, or completed at once by finish().
 #include "editor/docformat.h"
@@ -37,8 +37,8 @@ public:
     // before this returns.
     void load(const QString &path, Finished finished);
     // Writes the text area's content to path. With `stepwise`, a text longer than one step
-    // is encoded a step at a time and written away from the window's thread; otherwise all
-    // is done before this returns.
+    // is encoded and written away from the window's thread; otherwise all is done before
+    // this returns.
     void save(const QString &path, bool stepwise, ConfirmLoss confirm, Finished finished);
     // Completes the work under way at once. False while a question of that work is still
     // open (it is answered in a nested event loop), so the work cannot be completed yet.
@@ -62,7 +62,7 @@ private:
     void step();
     void readDone();
     void fillStep();
-    void encodeStep();
+    static void encode(Job &job);
     void encodingDone();
     void runOnThread(void (*work)(Job &));
     void threadDone();

@@ -140,7 +140,11 @@ frmMain::frmMain(QWidget *parent) : forms::Form(parent)
     formResize();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The pipeline goes first: a thread of its own may still be reading the text area.
+    delete m_pipeline;
+}
 
 // ---- Load, layout, placement
 
