@@ -1,8 +1,11 @@
 // Opens and saves one document in the editor window and prints the times, the longest
-// the window went without handling events, and the cost of keystrokes in the loaded
-// document; beside them the time to just read and write the same bytes.
+// the window went without handling events, the longest it went while the user types at the
+// end of the loaded document, and the cost of keystrokes there; beside them the time to just
+// read and write the same bytes, to read and decode them, and to fill a bare text document
+// (no window, no layout) with the decoded text: the least the stock text area can cost.
 //
 //   bench_editor_files <document> <copy to write> [characters per step]
+#include "editor/documentfile.h"
 #include "editor/frmmain.h"
 #include "editor/program.h"
 #include "forms/filedialog.h"
@@ -11,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -54,6 +58,33 @@ double keystrokes(editor::frmMain &w, QTextCursor::MoveOperation where, double *
     return times.at(times.size() / 2) / 1000.0;
 }
 
+// Types at the end of the text on the running event loop, one key every 20 ms as a quick
+// typist would, and returns the longest the loop went without a turn meanwhile (ms).
+qint64 typingStall(editor::frmMain &w)
+{
+    w.ctrlTextEdit->moveCursor(QTextCursor::End);
+    StallMeter stall;
+    QEventLoop loop;
+    QTimer keys;
+    keys.setInterval(20);
+    int typed = 0;
+    QObject::connect(&keys, &QTimer::timeout, &keys, [&] {
+        QCoreApplication::postEvent(w.ctrlTextEdit,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")));
+        QCoreApplication::postEvent(w.ctrlTextEdit,
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")));
+        if (++typed == 50) {
+            keys.stop();
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        }
+    });
+    stall.start();
+    keys.start();
+    loop.exec();
+    stall.stop();
+    return stall.longest;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,6 +120,16 @@ int main(int argc, char *argv[])
     }
     const double writeMs = t.nsecsElapsed() / 1e6;
     QFile::remove(output);
+    t.restart();
+    const editor::ReadResult decoded = editor::readDocumentFile(input);
+    const double readDecodeMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    {
+        QTextDocument bare;
+        bare.setUndoRedoEnabled(false);
+        QTextCursor(&bare).insertText(decoded.text);
+    }
+    const double bareFillMs = t.nsecsElapsed() / 1e6;
 
     auto *w = new editor::frmMain;
     w->showModeless();
@@ -115,6 +156,7 @@ int main(int argc, char *argv[])
     qint64 openStall = 0, saveStall = 0;
     const double openMs = timed(&editor::frmMain::Open, &openStall);
 
+    const qint64 typingEndStall = typingStall(*w);
     double endWorst = 0, startWorst = 0;
     const double endMedian = keystrokes(*w, QTextCursor::End, &endWorst);
     const double startMedian = keystrokes(*w, QTextCursor::Start, &startWorst);
@@ -122,6 +164,8 @@ int main(int argc, char *argv[])
     w->DocumentPath.clear();
     const double saveMs = timed(&editor::frmMain::Save, &saveStall);
 
+    std::printf("read_decode_ms %.1f\nbare_document_fill_ms %.1f\ntyping_end_longest_stall_ms %lld\n", readDecodeMs,
+                bareFillMs, typingEndStall);
     std::printf("bytes %lld\nread_ms %.1f\nwrite_fsync_ms %.1f\nopen_ms %.1f\nopen_longest_stall_ms %lld\n"
                 "save_ms %.1f\nsave_longest_stall_ms %lld\nkey_end_median_ms %.2f\nkey_end_worst_ms %.2f\n"
                 "key_start_median_ms %.2f\nkey_start_worst_ms %.2f\nsaved_ok %d\n",
