@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace editor {
@@ -23,10 +24,23 @@ std::u16string_view view(const QString &s)
     return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
 }
 
-// Each line break takes two bytes in the file where the document counts one character.
-void reserveFor(format::Writer &writer, const QTextDocument *doc)
+// The whole text in the file format. The raw text is the document's characters in one
+// copy, its lines separated by U+2029, which the writer turns into CR LF; it is much faster
+// to take than the text line by line.
+void encodeDocument(const QTextDocument *doc, format::Writer &writer)
 {
-    writer.reserve(size_t(doc->characterCount()) + size_t(doc->blockCount()) + 8);
+    const QString raw = doc->toRawText();
+    // Each line break takes two bytes in the file where the document counts one character.
+    writer.reserve(size_t(raw.size()) + size_t(doc->blockCount()) + 8);
+    writer.append(view(raw));
+}
+
+// Giving back the memory of a long text takes tens of milliseconds; a pool thread does it
+// instead of the window.
+template<typename T>
+void releaseAway(T &&value)
+{
+    QThreadPool::globalInstance()->start([doomed = std::move(value)]() mutable { T().swap(doomed); });
 }
 
 } // namespace
@@ -46,8 +60,7 @@ struct DocumentPipeline::Job {
     // Encode, Confirm and Write
     ConfirmLoss confirm;
     format::Writer writer;
-    QTextBlock block;
-    bool firstBlock = true;
+    const QTextDocument *document = nullptr;
     std::string encoded;
     QByteArray bytes;      // the encoded bytes, not copied
     WriteResult written;
@@ -168,6 +181,7 @@ void DocumentPipeline::fillStep()
     }
     m_textArea->document()->setUndoRedoEnabled(true);
     m_textArea->moveCursor(QTextCursor::Start);
+    releaseAway(std::move(job.read.text));
     end(Outcome::Done, QString());
 }
 
@@ -182,8 +196,7 @@ void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss conf
     job->path = path;
     job->confirm = std::move(confirm);
     job->finished = std::move(finished);
-    job->block = doc->begin();
-    reserveFor(job->writer, doc);
+    job->document = doc;
     const bool now = !job->stepwise;
     begin(std::move(job));
     if (now) {
@@ -197,15 +210,7 @@ void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss conf
     runOnThread(&DocumentPipeline::encode);
 }
 
-void DocumentPipeline::encode(Job &job)
-{
-    for (; job.block.isValid(); job.block = job.block.next()) {
-        if (!job.firstBlock)
-            job.writer.appendLineBreak();
-        job.firstBlock = false;
-        job.writer.append(view(job.block.text()));
-    }
-}
+void DocumentPipeline::encode(Job &job) { encodeDocument(job.document, job.writer); }
 
 void DocumentPipeline::encodingDone()
 {
@@ -225,19 +230,17 @@ void DocumentPipeline::encodingDone()
         end(result.ok ? Outcome::Done : Outcome::Failed, result.error);
         return;
     }
-    runOnThread([](Job &job) { job.written = writeFileAtomically(job.path, job.bytes); });
+    runOnThread([](Job &job) {
+        job.written = writeFileAtomically(job.path, job.bytes);
+        job.bytes = QByteArray();
+        std::string().swap(job.encoded);
+    });
 }
 
 QByteArray DocumentPipeline::documentBytes() const
 {
-    const QTextDocument *doc = m_textArea->document();
     format::Writer writer;
-    reserveFor(writer, doc);
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (b != doc->begin())
-            writer.appendLineBreak();
-        writer.append(view(b.text()));
-    }
+    encodeDocument(m_textArea->document(), writer);
     const std::string bytes = writer.finish();
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }

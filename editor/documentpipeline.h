@@ -7,7 +7,6 @@
 #include "editor/docformat.h"
 #include "editor/documentfile.h"
 #include <QObject>
-#include <QTextBlock>
 #include <functional>
 #include <memory>
 

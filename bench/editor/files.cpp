@@ -18,25 +18,53 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
 
-// Measures the longest gap between two turns of the event loop while `work` runs.
+// Measures the longest gap between two turns of the event loop while `work` runs, in wall
+// time, and the most CPU time the window's thread spent within one such gap: on a machine
+// busy with other work the first also counts the time the thread waited for a core, the
+// second only what the program itself did between two turns.
+qint64 threadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 struct StallMeter {
     QTimer tick;
     QElapsedTimer since;
-    qint64 longest = 0;
+    qint64 cpuSince = 0;
+    qint64 longest = 0, longestCpu = 0;
     StallMeter()
     {
         tick.setInterval(0);
-        QObject::connect(&tick, &QTimer::timeout, &tick, [this] {
-            const qint64 gap = since.restart();
-            longest = std::max(longest, gap);
-        });
+        QObject::connect(&tick, &QTimer::timeout, &tick, [this] { turn(); });
     }
-    void start() { longest = 0; since.start(); tick.start(); }
-    void stop() { longest = std::max(longest, since.elapsed()); tick.stop(); }
+    void turn()
+    {
+        longest = std::max(longest, since.restart());
+        const qint64 cpu = threadCpuMs();
+        longestCpu = std::max(longestCpu, cpu - cpuSince);
+        cpuSince = cpu;
+    }
+    void start()
+    {
+        longest = longestCpu = 0;
+        since.start();
+        cpuSince = threadCpuMs();
+        tick.start();
+    }
+    void stop()
+    {
+        turn();
+        tick.stop();
+    }
+    // "wall/CPU" in ms
+    QByteArray figure() const { return QByteArray::number(longest) + '/' + QByteArray::number(longestCpu); }
 };
 
 double keystrokes(editor::frmMain &w, QTextCursor::MoveOperation where, double *worst)
@@ -60,7 +88,7 @@ double keystrokes(editor::frmMain &w, QTextCursor::MoveOperation where, double *
 
 // Types at the end of the text on the running event loop, one key every 20 ms as a quick
 // typist would, and returns the longest the loop went without a turn meanwhile (ms).
-qint64 typingStall(editor::frmMain &w)
+QByteArray typingStall(editor::frmMain &w)
 {
     w.ctrlTextEdit->moveCursor(QTextCursor::End);
     StallMeter stall;
@@ -82,7 +110,7 @@ qint64 typingStall(editor::frmMain &w)
     keys.start();
     loop.exec();
     stall.stop();
-    return stall.longest;
+    return stall.figure();
 }
 
 } // namespace
@@ -142,21 +170,21 @@ int main(int argc, char *argv[])
     QObject::connect(w, &editor::frmMain::documentOpened, &loop, &QEventLoop::quit);
     QObject::connect(w, &editor::frmMain::documentWritten, &loop, &QEventLoop::quit);
     // Runs a file command to its end: its time in ms, and the longest stall in *longest.
-    const auto timed = [&](void (editor::frmMain::*command)(), qint64 *longest) {
+    const auto timed = [&](void (editor::frmMain::*command)(), QByteArray *longest) {
         t.restart();
         stall.start();
         (w->*command)();
         if (w->isBusy())
             loop.exec();
         stall.stop();
-        *longest = stall.longest;
+        *longest = stall.figure();
         return t.nsecsElapsed() / 1e6;
     };
 
-    qint64 openStall = 0, saveStall = 0;
+    QByteArray openStall, saveStall;
     const double openMs = timed(&editor::frmMain::Open, &openStall);
 
-    const qint64 typingEndStall = typingStall(*w);
+    const QByteArray typingEndStall = typingStall(*w);
     double endWorst = 0, startWorst = 0;
     const double endMedian = keystrokes(*w, QTextCursor::End, &endWorst);
     const double startMedian = keystrokes(*w, QTextCursor::Start, &startWorst);
@@ -164,12 +192,12 @@ int main(int argc, char *argv[])
     w->DocumentPath.clear();
     const double saveMs = timed(&editor::frmMain::Save, &saveStall);
 
-    std::printf("read_decode_ms %.1f\nbare_document_fill_ms %.1f\ntyping_end_longest_stall_ms %lld\n", readDecodeMs,
-                bareFillMs, typingEndStall);
-    std::printf("bytes %lld\nread_ms %.1f\nwrite_fsync_ms %.1f\nopen_ms %.1f\nopen_longest_stall_ms %lld\n"
-                "save_ms %.1f\nsave_longest_stall_ms %lld\nkey_end_median_ms %.2f\nkey_end_worst_ms %.2f\n"
+    std::printf("read_decode_ms %.1f\nbare_document_fill_ms %.1f\ntyping_end_longest_stall_ms %s\n", readDecodeMs,
+                bareFillMs, typingEndStall.constData());
+    std::printf("bytes %lld\nread_ms %.1f\nwrite_fsync_ms %.1f\nopen_ms %.1f\nopen_longest_stall_ms %s\n"
+                "save_ms %.1f\nsave_longest_stall_ms %s\nkey_end_median_ms %.2f\nkey_end_worst_ms %.2f\n"
                 "key_start_median_ms %.2f\nkey_start_worst_ms %.2f\nsaved_ok %d\n",
-                qint64(bytes.size()), readMs, writeMs, openMs, openStall, saveMs, saveStall, endMedian, endWorst,
+                qint64(bytes.size()), readMs, writeMs, openMs, openStall.constData(), saveMs, saveStall.constData(), endMedian, endWorst,
                 startMedian, startWorst, int(w->Saved));
     w->Saved = true;
     w->unload();
