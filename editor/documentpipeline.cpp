@@ -15,9 +15,6 @@ namespace {
 qsizetype g_stepSize = 128 * 1024;
 // How long one step may keep the window from its other events.
 constexpr qint64 StepMilliseconds = 30;
-// The text goes into the text area in pieces this small (characters), so that a step ends
-// close to its time even on a busy machine.
-constexpr qsizetype FillPiece = 32 * 1024;
 
 std::u16string_view view(const QString &s)
 {
@@ -171,7 +168,7 @@ void DocumentPipeline::fillStep()
     QTextCursor cursor(m_textArea->document());
     cursor.movePosition(QTextCursor::End);
     do {
-        const qsizetype n = qMin(qMin(g_stepSize, FillPiece), text.size() - job.position);
+        const qsizetype n = qMin(g_stepSize, text.size() - job.position);
         cursor.insertText(text.mid(job.position, n));
         job.position += n;
     } while (job.position < text.size() && (!job.stepwise || timer.elapsed() < StepMilliseconds));

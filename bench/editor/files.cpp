@@ -148,22 +148,15 @@ int main(int argc, char *argv[])
     }
     const double writeMs = t.nsecsElapsed() / 1e6;
     QFile::remove(output);
-    t.restart();
-    const editor::ReadResult decoded = editor::readDocumentFile(input);
-    const double readDecodeMs = t.nsecsElapsed() / 1e6;
-    t.restart();
-    {
-        QTextDocument bare;
-        bare.setUndoRedoEnabled(false);
-        QTextCursor(&bare).insertText(decoded.text);
-    }
-    const double bareFillMs = t.nsecsElapsed() / 1e6;
-
     auto *w = new editor::frmMain;
     w->showModeless();
-    QEventLoop settle;
-    QTimer::singleShot(200, &settle, &QEventLoop::quit);
-    settle.exec();
+    // What earlier steps left for the event loop is done before the next clock starts.
+    const auto settle = [] {
+        QEventLoop idle;
+        QTimer::singleShot(200, &idle, &QEventLoop::quit);
+        idle.exec();
+    };
+    settle();
 
     StallMeter stall;
     QEventLoop loop;
@@ -184,13 +177,27 @@ int main(int argc, char *argv[])
     QByteArray openStall, saveStall;
     const double openMs = timed(&editor::frmMain::Open, &openStall);
 
+    settle();
     const QByteArray typingEndStall = typingStall(*w);
     double endWorst = 0, startWorst = 0;
     const double endMedian = keystrokes(*w, QTextCursor::End, &endWorst);
     const double startMedian = keystrokes(*w, QTextCursor::Start, &startWorst);
 
     w->DocumentPath.clear();
+    settle();
     const double saveMs = timed(&editor::frmMain::Save, &saveStall);
+
+    // Last, so that its memory does not weigh on the window's figures.
+    t.restart();
+    const editor::ReadResult decoded = editor::readDocumentFile(input);
+    const double readDecodeMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    {
+        QTextDocument bare;
+        bare.setUndoRedoEnabled(false);
+        QTextCursor(&bare).insertText(decoded.text);
+    }
+    const double bareFillMs = t.nsecsElapsed() / 1e6;
 
     std::printf("read_decode_ms %.1f\nbare_document_fill_ms %.1f\ntyping_end_longest_stall_ms %s\n", readDecodeMs,
                 bareFillMs, typingEndStall.constData());
