@@ -129,35 +129,60 @@ void Writer::appendLineBreak()
     ++m_line;
 }
 
+namespace {
+// Characters that stand for themselves in the file: printable ASCII, tabs and the like, and
+// the Latin-1 letters and signs.
+bool isPlainByte(char16_t u)
+{
+    return (u < 0x80 && u != u'\n' && u != u'\r') || (u >= 0xA0 && u <= 0xFF);
+}
+} // namespace
+
 void Writer::append(std::u16string_view text)
 {
-    for (char16_t u : text) {
-        if (m_highSurrogate) {
-            const char16_t high = m_highSurrogate;
-            m_highSurrogate = 0;
-            if (u >= 0xDC00 && u <= 0xDFFF) {
-                put(0x10000 + ((char32_t(high) - 0xD800) << 10) + (u - 0xDC00));
-                continue;
-            }
-            put(high);   // a lone high surrogate
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Most of a document is plain bytes; a run of them is copied in one go.
+        if (!m_highSurrogate && !m_pendingCR && isPlainByte(text[i])) {
+            std::size_t end = i + 1;
+            while (end < text.size() && isPlainByte(text[end]))
+                ++end;
+            const std::size_t at = m_bytes.size();
+            m_bytes.resize(at + (end - i));
+            char *out = m_bytes.data() + at;
+            for (; i < end; ++i)
+                *out++ = char(text[i]);
+            continue;
         }
-        const bool afterCR = m_pendingCR;
-        m_pendingCR = false;
-        if (u == u'\n') {
-            if (!afterCR)
-                appendLineBreak();
-        } else if (u == u'\r') {
-            appendLineBreak();
-            m_pendingCR = true;
-        } else if (u == 0x2028 || u == 0x2029) {
-            appendLineBreak();
-        } else if (u >= 0xD800 && u <= 0xDBFF) {
-            m_highSurrogate = u;
-        } else if (u < 0x80) {
-            m_bytes.push_back(char(u));
-        } else {
-            put(u);
+        appendUnit(text[i++]);
+    }
+}
+
+void Writer::appendUnit(char16_t u)
+{
+    if (m_highSurrogate) {
+        const char16_t high = m_highSurrogate;
+        m_highSurrogate = 0;
+        if (u >= 0xDC00 && u <= 0xDFFF) {
+            put(0x10000 + ((char32_t(high) - 0xD800) << 10) + (u - 0xDC00));
+            return;
         }
+        put(high);   // a lone high surrogate
+    }
+    const bool afterCR = m_pendingCR;
+    m_pendingCR = false;
+    if (u == u'\n') {
+        if (!afterCR)
+            appendLineBreak();
+    } else if (u == u'\r') {
+        appendLineBreak();
+        m_pendingCR = true;
+    } else if (u == 0x2028 || u == 0x2029) {
+        appendLineBreak();
+    } else if (u >= 0xD800 && u <= 0xDBFF) {
+        m_highSurrogate = u;
+    } else {
+        put(u);
     }
 }
 

@@ -53,6 +53,7 @@ public:
     std::size_t firstUnrepresentableLine() const { return m_firstLine; }
 
 private:
+    void appendUnit(char16_t u);
     void put(char32_t c);
 
     std::string m_bytes;

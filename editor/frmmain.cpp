@@ -12,11 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTextBlock>
 #include <QTextCursor>
-#include <QThread>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QToolButton>
 
 namespace editor {
@@ -31,15 +27,6 @@ constexpr int ClosingContext = 1000;
 constexpr int ToolbarHeight = 420;
 constexpr int StatusBarHeight = 270;
 
-qsizetype g_stepSize = 128 * 1024;
-// How long one step of a long load or save may keep the window from other work.
-constexpr qint64 StepMilliseconds = 30;
-
-std::u16string_view view(const QString &s)
-{
-    return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
-}
-
 struct Placement {
     const char *key;
     int fallback;
@@ -48,30 +35,6 @@ constexpr Placement PlacementKeys[4] = {
     {"MainLeft", 1000}, {"MainTop", 1000}, {"MainWidth", 6500}, {"MainHeight", 6500}};
 
 } // namespace
-
-// A load or save that runs a step at a time.
-struct frmMain::Job {
-    enum Kind { Read, Load, Encode, Write };
-    Kind kind = Read;
-    int serial = 0;
-    bool stepwise = false;
-    QThread *thread = nullptr;
-    QString path;
-    // Read and Load
-    QString previous;
-    Errors errors = Errors::Report;
-    ReadResult read;
-    QString text;
-    qsizetype position = 0;
-    // Encode and Write
-    format::Writer writer;
-    QTextBlock block;
-    bool firstBlock = true;
-    std::string encoded;
-    QByteArray bytes;      // the encoded bytes, not copied
-    WriteResult written;
-    WriteDone done;
-};
 
 frmMain::frmMain(QWidget *parent) : forms::Form(parent)
 {
@@ -148,17 +111,9 @@ frmMain::frmMain(QWidget *parent) : forms::Form(parent)
 
     dlgCommonDialog = new CommonDialog(this);
 
-    // Each step of a long load or save comes from a timer, so input, painting and other
-    // timers are served between steps.
-    m_stepTimer = new QTimer(this);
-    m_stepTimer->setSingleShot(true);
-    m_stepTimer->setInterval(0);
-    connect(m_stepTimer, &QTimer::timeout, this, [this] {
-        if (m_job && m_job->kind == Job::Load)
-            loadStep();
-        else if (m_job && m_job->kind == Job::Encode)
-            encodeStep();
-    });
+    // Reading, writing and filling the text area away from the window's own commands.
+    m_pipeline = new DocumentPipeline(ctrlTextEdit, this);
+    connect(m_pipeline, &DocumentPipeline::busyChanged, this, &frmMain::showBusy);
 
     Text1 = new forms::MultiLineTextBox(m_inner, QStringLiteral("Text1"), QStringLiteral("Text1"),
                                         {360, 3240, 1695, 855});
@@ -187,15 +142,9 @@ frmMain::frmMain(QWidget *parent) : forms::Form(parent)
 
 frmMain::~frmMain()
 {
-    // Normally nothing is pending here: closing completes it first.
-    if (m_job && m_job->thread) {
-        m_job->thread->wait();
-        delete m_job->thread;
-    }
+    // The pipeline goes first: a thread of its own may still be reading the text area.
+    delete m_pipeline;
 }
-
-void frmMain::setStepSize(qsizetype characters) { g_stepSize = qMax<qsizetype>(1, characters); }
-qsizetype frmMain::stepSize() { return g_stepSize; }
 
 // ---- Load, layout, placement
 
@@ -265,8 +214,9 @@ void frmMain::formResize()
 
 void frmMain::formUnload()
 {
-    finishPendingWork();
-    if (m_job) {
+    // A load or save under way is completed first, so what is asked and written below is
+    // the document as it stands.
+    if (!m_pipeline->finish()) {
         cancelUnload();   // a question of the save in progress is still open
         return;
     }
@@ -300,7 +250,7 @@ void frmMain::formUnload()
         return;
     const QString path = DocumentPath;
     WriteDocument(path, false, [this, path](Outcome outcome, const QString &error) {
-        if (outcome == Outcome::Written)
+        if (outcome == Outcome::Done)
             return;
         if (outcome == Outcome::Failed)
             reportWriteError(path, error,
@@ -359,95 +309,17 @@ void frmMain::openDocument(Errors errors)
     DocumentPath = dlgCommonDialog->FileName;
     const QString path = DocumentPath;
 
-    if (QFileInfo(path).size() <= g_stepSize) {
-        readFinished(readDocumentFile(path), path, previous, errors);
-        return;
-    }
-    // A large file is read and decoded away from the window's thread.
-    m_job = std::make_unique<Job>();
-    m_job->kind = Job::Read;
-    m_job->stepwise = true;
-    m_job->path = path;
-    m_job->previous = previous;
-    m_job->errors = errors;
-    setBusy(true);
-    runJobThread([](Job &job) { job.read = readDocumentFile(job.path); });
-}
-
-void frmMain::runJobThread(void (*work)(Job &))
-{
-    static int serials = 0;
-    Job *job = m_job.get();
-    job->serial = ++serials;
-    const Job::Kind kind = job->kind;
-    const int serial = job->serial;
-    job->thread = QThread::create([job, work] { work(*job); });
-    connect(job->thread, &QThread::finished, this, [this, kind, serial] {
-        if (m_job && m_job->kind == kind && m_job->serial == serial)
-            finishThread();
-    });
-    job->thread->start();
-}
-
-void frmMain::readFinished(const ReadResult &result, const QString &path, const QString &previous, Errors errors)
-{
-    const bool wasBusy = isBusy();
-    m_job.reset();
-    if (!result.ok) {
-        if (wasBusy)
-            setBusy(false);
-        if (errors == Errors::Report) {
-            DocumentPath = previous;
-            forms::msgBox(QStringLiteral("The file \"%1\" could not be opened.\n\n%2").arg(path, result.error),
-                          forms::MsgBoxStyle::Critical, QString(), QString(), 0, this);
+    m_pipeline->load(path, [this, path, previous, errors](Outcome outcome, const QString &error) {
+        if (outcome == Outcome::Done) {
+            finishLoad(path);
+            return;
         }
-        return;
-    }
-    if (result.text.size() <= g_stepSize) {
-        if (wasBusy)
-            setBusy(false);
-        ctrlTextEdit->setPlainText(result.text);
-        finishLoad(path);
-        return;
-    }
-    // A long text goes into the text area a piece at a time.
-    m_job = std::make_unique<Job>();
-    m_job->kind = Job::Load;
-    m_job->stepwise = true;
-    m_job->path = path;
-    m_job->text = result.text;
-    if (!wasBusy)
-        setBusy(true);
-    ctrlTextEdit->document()->setUndoRedoEnabled(false);
-    ctrlTextEdit->clear();
-    m_stepTimer->start();
-}
-
-void frmMain::loadStep()
-{
-    if (!m_job || m_job->kind != Job::Load)
-        return;
-    Job &job = *m_job;
-    // Pieces go in until the step has taken its share of time.
-    QElapsedTimer step;
-    step.start();
-    QTextCursor cursor(ctrlTextEdit->document());
-    cursor.movePosition(QTextCursor::End);
-    do {
-        const qsizetype n = qMin(g_stepSize, job.text.size() - job.position);
-        cursor.insertText(job.text.mid(job.position, n));
-        job.position += n;
-    } while (job.position < job.text.size() && step.elapsed() < StepMilliseconds);
-    if (job.position < job.text.size()) {
-        m_stepTimer->start();
-        return;
-    }
-    const QString path = job.path;
-    m_job.reset();
-    ctrlTextEdit->document()->setUndoRedoEnabled(true);
-    ctrlTextEdit->moveCursor(QTextCursor::Start);
-    setBusy(false);
-    finishLoad(path);
+        if (errors == Errors::Ignore)
+            return;
+        DocumentPath = previous;
+        forms::msgBox(QStringLiteral("The file \"%1\" could not be opened.\n\n%2").arg(path, error),
+                      forms::MsgBoxStyle::Critical, QString(), QString(), 0, this);
+    });
 }
 
 void frmMain::finishLoad(const QString &path)
@@ -471,7 +343,7 @@ void frmMain::saveDocument(Errors errors)
     }
     const QString path = DocumentPath;
     WriteDocument(path, true, [this, errors, previous, path](Outcome outcome, const QString &error) {
-        if (outcome == Outcome::Written) {
+        if (outcome == Outcome::Done) {
             Saved = true;
             return;
         }
@@ -494,7 +366,7 @@ void frmMain::SaveFileAs()
     DocumentPath = dlgCommonDialog->FileName;
     const QString path = DocumentPath;
     WriteDocument(path, true, [this, previous, path](Outcome outcome, const QString &error) {
-        if (outcome == Outcome::Written) {
+        if (outcome == Outcome::Done) {
             Saved = true;
             return;
         }
@@ -515,7 +387,7 @@ bool frmMain::SaveOnClose()
     const QString path = DocumentPath;
     bool written = false;
     WriteDocument(path, false, [this, path, &written](Outcome outcome, const QString &error) {
-        written = outcome == Outcome::Written;
+        written = outcome == Outcome::Done;
         if (!written)
             DocumentPath.clear();   // the next try asks for a name again
         if (outcome == Outcome::Failed)
@@ -527,90 +399,19 @@ bool frmMain::SaveOnClose()
 
 // ---- Writing
 
-QByteArray frmMain::documentBytes() const
+void frmMain::WriteDocument(const QString &path, bool stepwise, DocumentPipeline::Finished finished)
 {
-    format::Writer writer;
-    writer.reserve(size_t(ctrlTextEdit->document()->characterCount())
-                   + size_t(ctrlTextEdit->document()->blockCount()) + 8);
-    for (QTextBlock b = ctrlTextEdit->document()->begin(); b.isValid(); b = b.next()) {
-        if (b != ctrlTextEdit->document()->begin())
-            writer.appendLineBreak();
-        writer.append(view(b.text()));
-    }
-    const std::string bytes = writer.finish();
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    m_pipeline->save(
+        path, stepwise, [this](const format::Writer &writer) { return confirmUnrepresentable(writer); },
+        [this, path, finished](Outcome outcome, const QString &error) {
+            if (outcome != Outcome::Declined)
+                emit documentWritten(path, outcome == Outcome::Done);
+            finished(outcome, error);
+        });
 }
 
-void frmMain::WriteDocument(const QString &path, bool stepwise, WriteDone done)
+bool frmMain::confirmUnrepresentable(const format::Writer &w)
 {
-    QTextDocument *doc = ctrlTextEdit->document();
-    m_job = std::make_unique<Job>();
-    m_job->kind = Job::Encode;
-    m_job->stepwise = stepwise && doc->characterCount() > g_stepSize;
-    m_job->path = path;
-    m_job->done = std::move(done);
-    m_job->block = doc->begin();
-    // Each line break takes two bytes in the file where the document counts one character.
-    m_job->writer.reserve(size_t(doc->characterCount()) + size_t(doc->blockCount()) + 8);
-    if (m_job->stepwise) {
-        setBusy(true);
-        m_stepTimer->start();
-        return;
-    }
-    while (m_job && m_job->kind == Job::Encode)
-        encodeStep();
-}
-
-void frmMain::encodeStep()
-{
-    if (!m_job || m_job->kind != Job::Encode)
-        return;
-    Job &job = *m_job;
-    QElapsedTimer step;
-    step.start();
-    qsizetype handled = 0;
-    while (job.block.isValid() && (!job.stepwise || handled < g_stepSize || step.elapsed() < StepMilliseconds)) {
-        if (!job.firstBlock)
-            job.writer.appendLineBreak();
-        job.firstBlock = false;
-        const QString text = job.block.text();
-        job.writer.append(view(text));
-        handled += text.size() + 1;
-        job.block = job.block.next();
-    }
-    if (job.block.isValid()) {
-        m_stepTimer->start();
-        return;
-    }
-    afterEncoding();
-}
-
-void frmMain::afterEncoding()
-{
-    Job &job = *m_job;
-    job.encoded = job.writer.finish();
-    job.bytes = QByteArray::fromRawData(job.encoded.data(), qsizetype(job.encoded.size()));
-    job.kind = Job::Write;
-    if (job.writer.unrepresentable() > 0 && !confirmUnrepresentable()) {
-        const WriteDone done = std::move(m_job->done);
-        const bool stepwise = m_job->stepwise;
-        m_job.reset();
-        if (stepwise)
-            setBusy(false);
-        done(Outcome::Declined, QString());
-        return;
-    }
-    if (!job.stepwise) {
-        const WriteResult result = writeFileAtomically(job.path, job.bytes);
-        completeWrite(result.ok, result.error);
-        return;
-    }
-    runJobThread([](Job &job) { job.written = writeFileAtomically(job.path, job.bytes); });
-}
-
-bool frmMain::confirmUnrepresentable()
-{
-    const format::Writer &w = m_job->writer;
     const char32_t first = w.firstUnrepresentable();
     const QString example = QString::fromUcs4(&first, 1);
     const QString text =
@@ -628,65 +429,13 @@ bool frmMain::confirmUnrepresentable()
            == forms::MsgBoxResult::Yes;
 }
 
-void frmMain::completeWrite(bool ok, const QString &error)
-{
-    const WriteDone done = std::move(m_job->done);
-    const QString path = m_job->path;
-    const bool stepwise = m_job->stepwise;
-    m_job.reset();
-    if (stepwise)
-        setBusy(false);
-    emit documentWritten(path, ok);
-    done(ok ? Outcome::Written : Outcome::Failed, error);
-}
-
 void frmMain::reportWriteError(const QString &path, const QString &error, const QString &consequence)
 {
     forms::msgBox(QStringLiteral("The document could not be saved to \"%1\".\n\n%2\n\n%3").arg(path, error, consequence),
                   forms::MsgBoxStyle::Critical, QString(), QString(), 0, this);
 }
 
-void frmMain::finishThread()
-{
-    Job &job = *m_job;
-    job.thread->wait();
-    delete job.thread;
-    job.thread = nullptr;
-    if (job.kind == Job::Read) {
-        const ReadResult result = std::move(job.read);
-        const QString path = job.path, previous = job.previous;
-        const Errors errors = job.errors;
-        readFinished(result, path, previous, errors);
-    } else {
-        completeWrite(job.written.ok, job.written.error);
-    }
-}
-
-void frmMain::finishPendingWork()
-{
-    while (m_job) {
-        Job &job = *m_job;
-        switch (job.kind) {
-        case Job::Read:
-            finishThread();
-            break;
-        case Job::Load:
-            loadStep();
-            break;
-        case Job::Encode:
-            job.stepwise = false;   // the rest in one go
-            encodeStep();
-            break;
-        case Job::Write:
-            if (!job.thread)
-                return;   // the question about unrepresentable characters is open
-            finishThread();
-            break;
-        }
-    }
-}
-
-void frmMain::setBusy(bool busy)
+void frmMain::showBusy(bool busy)
 {
     ctrlTextEdit->setReadOnly(busy);
     for (QAction *a : {mnuFileNew, mnuFileOpen, mnuFileSave, saveas, cut, paste})

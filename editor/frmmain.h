@@ -1,7 +1,7 @@
 #pragma once
 // The editor's one window: menus, toolbar, text area, status bar, the document state
 // and the file commands that move the document between the text area and a file.
-#include "editor/documentfile.h"
+#include "editor/documentpipeline.h"
 #include "editor/widgets.h"
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -10,11 +10,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
-#include <functional>
-#include <memory>
-
-class QThread;
-class QTimer;
 
 namespace editor {
 
@@ -61,18 +56,14 @@ public:
     // The area below the menu bar, in the window's coordinates.
     QRect innerArea() const;
 
-    // Large documents are loaded and saved a step at a time, so the window keeps
-    // answering; meanwhile the text is read-only and the file commands wait.
-    bool isBusy() const { return bool(m_job); }
-    // Completes a load or save in progress at once.
-    void finishPendingWork();
-    // How much text one step handles (characters); files of more bytes than this are
-    // read away from the window's thread.
-    static void setStepSize(qsizetype characters);
-    static qsizetype stepSize();
+    // Large documents are loaded and saved a step at a time by the pipeline, so the window
+    // keeps answering; meanwhile the text is read-only and the file commands wait.
+    bool isBusy() const { return m_pipeline->isBusy(); }
+    static void setStepSize(qsizetype characters) { DocumentPipeline::setStepSize(characters); }
+    static qsizetype stepSize() { return DocumentPipeline::stepSize(); }
 
     // The text area's content in the document file format.
-    QByteArray documentBytes() const;
+    QByteArray documentBytes() const { return m_pipeline->documentBytes(); }
 
 signals:
     void busyChanged(bool busy);
@@ -86,38 +77,25 @@ protected:
 
 private:
     enum class Errors { Report, Ignore };
-    enum class Outcome { Written, Failed, Declined };
-    using WriteDone = std::function<void(Outcome, const QString &error)>;
-    struct Job;
+    using Outcome = DocumentPipeline::Outcome;
 
     void prepareDialog(const QString &title);
     void newDocument();
     void openDocument(Errors errors);
     void saveDocument(Errors errors);
-    void readFinished(const ReadResult &result, const QString &path, const QString &previous,
-                      Errors errors);
-    void loadStep();
     void finishLoad(const QString &path);
-    // Writes the document to path; `done` runs once the file is written, or not.
+    // Writes the document to path; `finished` runs once the file is written, or not.
     // `stepwise` lets a large document be encoded and written while the window goes on.
-    void WriteDocument(const QString &path, bool stepwise, WriteDone done);
-    void encodeStep();
-    void afterEncoding();
-    // Runs `work` on a thread of its own; the job is finished here once the thread
-    // ends, unless another job has taken its place by then.
-    void runJobThread(void (*work)(Job &));
-    void completeWrite(bool ok, const QString &error);
-    void finishThread();
-    bool confirmUnrepresentable();
+    void WriteDocument(const QString &path, bool stepwise, DocumentPipeline::Finished finished);
+    bool confirmUnrepresentable(const format::Writer &writer);
     void reportWriteError(const QString &path, const QString &error, const QString &consequence);
-    void setBusy(bool busy);
+    void showBusy(bool busy);
     void savePlacement();
     void applyStoredPlacement();
     void showAbout();
 
     QWidget *m_inner;
-    QTimer *m_stepTimer;
-    std::unique_ptr<Job> m_job;
+    DocumentPipeline *m_pipeline;
 };
 
 } // namespace editor

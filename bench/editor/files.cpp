@@ -1,8 +1,11 @@
 // Opens and saves one document in the editor window and prints the times, the longest
-// the window went without handling events, and the cost of keystrokes in the loaded
-// document; beside them the time to just read and write the same bytes.
+// the window went without handling events, the longest it went while the user types at the
+// end of the loaded document, and the cost of keystrokes there; beside them the time to just
+// read and write the same bytes, to read and decode them, and to fill a bare text document
+// (no window, no layout) with the decoded text: the least the stock text area can cost.
 //
 //   bench_editor_files <document> <copy to write> [characters per step]
+#include "editor/documentfile.h"
 #include "editor/frmmain.h"
 #include "editor/program.h"
 #include "forms/filedialog.h"
@@ -11,28 +14,57 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
 
-// Measures the longest gap between two turns of the event loop while `work` runs.
+// Measures the longest gap between two turns of the event loop while `work` runs, in wall
+// time, and the most CPU time the window's thread spent within one such gap: on a machine
+// busy with other work the first also counts the time the thread waited for a core, the
+// second only what the program itself did between two turns.
+qint64 threadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 struct StallMeter {
     QTimer tick;
     QElapsedTimer since;
-    qint64 longest = 0;
+    qint64 cpuSince = 0;
+    qint64 longest = 0, longestCpu = 0;
     StallMeter()
     {
         tick.setInterval(0);
-        QObject::connect(&tick, &QTimer::timeout, &tick, [this] {
-            const qint64 gap = since.restart();
-            longest = std::max(longest, gap);
-        });
+        QObject::connect(&tick, &QTimer::timeout, &tick, [this] { turn(); });
     }
-    void start() { longest = 0; since.start(); tick.start(); }
-    void stop() { longest = std::max(longest, since.elapsed()); tick.stop(); }
+    void turn()
+    {
+        longest = std::max(longest, since.restart());
+        const qint64 cpu = threadCpuMs();
+        longestCpu = std::max(longestCpu, cpu - cpuSince);
+        cpuSince = cpu;
+    }
+    void start()
+    {
+        longest = longestCpu = 0;
+        since.start();
+        cpuSince = threadCpuMs();
+        tick.start();
+    }
+    void stop()
+    {
+        turn();
+        tick.stop();
+    }
+    // "wall/CPU" in ms
+    QByteArray figure() const { return QByteArray::number(longest) + '/' + QByteArray::number(longestCpu); }
 };
 
 double keystrokes(editor::frmMain &w, QTextCursor::MoveOperation where, double *worst)
@@ -52,6 +84,33 @@ double keystrokes(editor::frmMain &w, QTextCursor::MoveOperation where, double *
     std::sort(times.begin(), times.end());
     *worst = times.last() / 1000.0;
     return times.at(times.size() / 2) / 1000.0;
+}
+
+// Types at the end of the text on the running event loop, one key every 20 ms as a quick
+// typist would, and returns the longest the loop went without a turn meanwhile (ms).
+QByteArray typingStall(editor::frmMain &w)
+{
+    w.ctrlTextEdit->moveCursor(QTextCursor::End);
+    StallMeter stall;
+    QEventLoop loop;
+    QTimer keys;
+    keys.setInterval(20);
+    int typed = 0;
+    QObject::connect(&keys, &QTimer::timeout, &keys, [&] {
+        QCoreApplication::postEvent(w.ctrlTextEdit,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")));
+        QCoreApplication::postEvent(w.ctrlTextEdit,
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")));
+        if (++typed == 50) {
+            keys.stop();
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        }
+    });
+    stall.start();
+    keys.start();
+    loop.exec();
+    stall.stop();
+    return stall.figure();
 }
 
 } // namespace
@@ -89,43 +148,63 @@ int main(int argc, char *argv[])
     }
     const double writeMs = t.nsecsElapsed() / 1e6;
     QFile::remove(output);
-
     auto *w = new editor::frmMain;
     w->showModeless();
-    QEventLoop settle;
-    QTimer::singleShot(200, &settle, &QEventLoop::quit);
-    settle.exec();
+    // What earlier steps left for the event loop is done before the next clock starts.
+    const auto settle = [] {
+        QEventLoop idle;
+        QTimer::singleShot(200, &idle, &QEventLoop::quit);
+        idle.exec();
+    };
+    settle();
 
     StallMeter stall;
     QEventLoop loop;
     QObject::connect(w, &editor::frmMain::documentOpened, &loop, &QEventLoop::quit);
     QObject::connect(w, &editor::frmMain::documentWritten, &loop, &QEventLoop::quit);
     // Runs a file command to its end: its time in ms, and the longest stall in *longest.
-    const auto timed = [&](void (editor::frmMain::*command)(), qint64 *longest) {
+    const auto timed = [&](void (editor::frmMain::*command)(), QByteArray *longest) {
         t.restart();
         stall.start();
         (w->*command)();
         if (w->isBusy())
             loop.exec();
         stall.stop();
-        *longest = stall.longest;
+        *longest = stall.figure();
         return t.nsecsElapsed() / 1e6;
     };
 
-    qint64 openStall = 0, saveStall = 0;
+    QByteArray openStall, saveStall;
     const double openMs = timed(&editor::frmMain::Open, &openStall);
 
+    settle();
+    const QByteArray typingEndStall = typingStall(*w);
     double endWorst = 0, startWorst = 0;
     const double endMedian = keystrokes(*w, QTextCursor::End, &endWorst);
     const double startMedian = keystrokes(*w, QTextCursor::Start, &startWorst);
 
     w->DocumentPath.clear();
+    settle();
     const double saveMs = timed(&editor::frmMain::Save, &saveStall);
 
-    std::printf("bytes %lld\nread_ms %.1f\nwrite_fsync_ms %.1f\nopen_ms %.1f\nopen_longest_stall_ms %lld\n"
-                "save_ms %.1f\nsave_longest_stall_ms %lld\nkey_end_median_ms %.2f\nkey_end_worst_ms %.2f\n"
+    // Last, so that its memory does not weigh on the window's figures.
+    t.restart();
+    const editor::ReadResult decoded = editor::readDocumentFile(input);
+    const double readDecodeMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    {
+        QTextDocument bare;
+        bare.setUndoRedoEnabled(false);
+        QTextCursor(&bare).insertText(decoded.text);
+    }
+    const double bareFillMs = t.nsecsElapsed() / 1e6;
+
+    std::printf("read_decode_ms %.1f\nbare_document_fill_ms %.1f\ntyping_end_longest_stall_ms %s\n", readDecodeMs,
+                bareFillMs, typingEndStall.constData());
+    std::printf("bytes %lld\nread_ms %.1f\nwrite_fsync_ms %.1f\nopen_ms %.1f\nopen_longest_stall_ms %s\n"
+                "save_ms %.1f\nsave_longest_stall_ms %s\nkey_end_median_ms %.2f\nkey_end_worst_ms %.2f\n"
                 "key_start_median_ms %.2f\nkey_start_worst_ms %.2f\nsaved_ok %d\n",
-                qint64(bytes.size()), readMs, writeMs, openMs, openStall, saveMs, saveStall, endMedian, endWorst,
+                qint64(bytes.size()), readMs, writeMs, openMs, openStall.constData(), saveMs, saveStall.constData(), endMedian, endWorst,
                 startMedian, startWorst, int(w->Saved));
     w->Saved = true;
     w->unload();

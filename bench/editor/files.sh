@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Times opening and saving 1, 10 and 100 MB documents (decimal megabytes) in Editor, beside
-# the time to just read and write the same bytes, and FeatherPad (Debian) in the same run.
+# Times opening and saving 1, 10 and 100 MB documents (decimal megabytes) in Editor, and the
+# longest freeze while typing at the end of each, beside the time to just read and write the
+# same bytes, to read and decode them, and to fill a bare text document with the text, and
+# FeatherPad (Debian) in the same run. The load average before and after is printed too:
+# other builds on the machine stretch every figure.
 #
 #   bench/editor/files.sh [build dir] [sizes in MB ...]
 #
@@ -93,7 +96,8 @@ fp_save() {
 
 fp_stop() { kill -9 "$fp_pid" 2>/dev/null || true; wait "$fp_pid" 2>/dev/null || true; fp_pid=""; }
 
-printf '%s\n' "size_mb,read_ms,write_fsync_ms,editor_open_ms,editor_open_stall_ms,editor_save_ms,editor_save_stall_ms,editor_key_end_ms,editor_key_start_ms,featherpad_open_ms,featherpad_save_ms"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%s\n' "size_mb,read_ms,write_fsync_ms,editor_open_ms,editor_open_stall_ms,editor_save_ms,editor_save_stall_ms,editor_key_end_ms,editor_key_start_ms,featherpad_open_ms,featherpad_save_ms,read_decode_ms,bare_document_fill_ms,editor_typing_end_stall_ms"
 fp_start3 "" "FeatherPad"; baseline=$took; fp_stop
 for mb in "${sizes[@]}"; do
   doc=$work/doc-$mb.qlt
@@ -112,8 +116,9 @@ for mb in "${sizes[@]}"; do
     fp_save "$fp_copy"; fp_saved=$took
     fp_stop
   fi
-  printf '%s,%s,%s,%s,%s,%s,%s,%s/%s,%s/%s,%s,%s\n' "$mb" "$(get read_ms)" "$(get write_fsync_ms)" \
+  printf '%s,%s,%s,%s,%s,%s,%s,%s/%s,%s/%s,%s,%s,%s,%s,%s\n' "$mb" "$(get read_ms)" "$(get write_fsync_ms)" \
     "$(get open_ms)" "$(get open_longest_stall_ms)" "$(get save_ms)" "$(get save_longest_stall_ms)" \
     "$(get key_end_median_ms)" "$(get key_end_worst_ms)" "$(get key_start_median_ms)" "$(get key_start_worst_ms)" \
-    "$fp_open" "$fp_saved"
+    "$fp_open" "$fp_saved" "$(get read_decode_ms)" "$(get bare_document_fill_ms)" "$(get typing_end_longest_stall_ms)"
 done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

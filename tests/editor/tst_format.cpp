@@ -134,6 +134,8 @@ void TestFormat::unrepresentableCharactersAreCounted_data()
     QTest::newRow("Greek") << QStringLiteral("a\n\u03B1\u03B2") << QByteArray("\"a\r\n??\"\r\n") << 2 << 0x3B1u << 2;
     QTest::newRow("pair is one character") << QStringLiteral("x\U0001F600y") << QByteArray("\"x?y\"\r\n") << 1
                                            << 0x1F600u << 1;
+    QTest::newRow("runs of plain letters around breaks and signs")
+        << QStringLiteral("ab\u00E9\rc\u20AC\u03B1d\r\ne") << QByteArray("\"ab\xE9\r\nc\x80?d\r\ne\"\r\n") << 1 << 0x3B1u << 2;
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("\"?\"\r\n") << 1 << 0xD800u << 1;
 }
 

@@ -14,6 +14,7 @@
 
 using editor::frmMain;
 using forms::MsgBoxResult::No;
+using forms::MsgBoxResult::Ok;
 using forms::MsgBoxResult::Yes;
 
 namespace {
@@ -105,6 +106,8 @@ private slots:
     void ctrlAIsSaveAs();
     void clipboardPlainText();
     void largeDocumentsGoInSteps();
+    void cancelledCloseAfterPendingSaveLeavesWindowUsable_data();
+    void cancelledCloseAfterPendingSaveLeavesWindowUsable();
 };
 
 void TestFrmMain::windowAsDesigned()
@@ -746,6 +749,72 @@ void TestFrmMain::largeDocumentsGoInSteps()
     QVERIFY(w->isBusy());
     QVERIFY(close(w));
     QCOMPARE(boxes.texts(), QStringList{SaveQuestion});
+}
+
+void TestFrmMain::cancelledCloseAfterPendingSaveLeavesWindowUsable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("boxesShown");
+
+    QString latin, greek;
+    for (int i = 0; i < 200; ++i)
+        latin += QStringLiteral("line %1 of a document that is saved in steps\n").arg(i);
+    greek = latin + QStringLiteral("\u03B1\u03B2");
+    // The pending save asks about the Greek letters and is declined; closing then asks to save
+    // the changes, the save dialog's name meets the same question, and No keeps the window.
+    QTest::newRow("characters the file cannot store")
+        << greek << QStringLiteral("greek.qlt") << QList<int>{No, Yes, No} << 3;
+    // The pending save fails and says so; the document has no file again, so closing asks to
+    // save, the save dialog's name fails the same way, and the window stays open.
+    QTest::newRow("a folder that does not exist")
+        << latin << QStringLiteral("no-such-folder/doc.qlt") << QList<int>{Ok, Yes, Ok} << 3;
+}
+
+void TestFrmMain::cancelledCloseAfterPendingSaveLeavesWindowUsable()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, target);
+    QFETCH(QList<int>, answers);
+    QFETCH(int, boxesShown);
+    frmMain::setStepSize(1000);
+    frmMain *w = open();
+    tavtest::ScriptedFileDialogs dialogs;
+    tavtest::ScriptedMsgBoxes boxes;
+    w->ctrlTextEdit->setPlainText(text);
+    dialogs.choose(file(target));
+    dialogs.choose(file(target));   // the closing sequence's save dialog, if it asks
+    for (int a : answers)
+        boxes.answer(a);
+    w->Save();
+    QVERIFY(w->isBusy());
+    QVERIFY(w->ctrlTextEdit->isReadOnly());
+
+    QVERIFY(!close(w));   // closing finishes the save, which does not succeed
+    QCOMPARE(boxes.shown.size(), boxesShown);
+    QVERIFY(w->isVisible());
+
+    // The window is as usable as before the save began.
+    QVERIFY(!w->isBusy());
+    QVERIFY(!w->ctrlTextEdit->isReadOnly());
+    for (QAction *a : {w->mnuFileNew, w->mnuFileOpen, w->mnuFileSave, w->saveas, w->cut, w->paste})
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(w->tbToolBar->isEnabled());
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    w->ctrlTextEdit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->ctrlTextEdit, QStringLiteral("!"));
+    QVERIFY(w->ctrlTextEdit->toPlainText().endsWith(QStringLiteral("!")));
+
+    // And the document can still be saved somewhere else.
+    boxes.clear();
+    boxes.answer(Yes);
+    dialogs.choose(file(QStringLiteral("rescued.qlt")));
+    w->DocumentPath.clear();
+    w->mnuFileSave->trigger();
+    QTRY_VERIFY(!w->isBusy());
+    QVERIFY(w->Saved);
+    QVERIFY(contents(file(QStringLiteral("rescued.qlt"))).endsWith("!\"\r\n"));
 }
 
 QTEST_MAIN(TestFrmMain)
