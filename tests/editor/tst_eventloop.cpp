@@ -5,6 +5,7 @@
 #include "support/sandbox.h"
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
@@ -36,7 +37,12 @@ class TestEventLoop : public QObject {
                 box->button(answers.value(box->text(), QMessageBox::No))->click();
             } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
                 seen << dialog->windowTitle() + QLatin1Char('|') + dialog->selectedFiles().value(0);
-                dialog->selectFile(saveAs);
+                // Typed into the file name box, as a user would: selectFile() hands the
+                // name to a directory listing that is still being read, and the proposed
+                // name could win over it.
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(saveAs);
                 QMetaObject::invokeMethod(dialog, "accept");
             }
         }
