@@ -124,3 +124,18 @@ function(tavolin_qt_test name)
     set_tests_properties(${runs} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# tavolin_engine_module(<target> SOURCES ... INCLUDE <dir> LIBS ...)
+# A module that programs load at run time rather than link, so what it brings in is loaded
+# only when it is needed. It sits in lib/tavolin beside bin/, in the build folder and in the
+# installation alike, where the programs look for it.
+function(tavolin_engine_module target)
+  cmake_parse_arguments(M "" "INCLUDE" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${M_SOURCES})
+  target_include_directories(${target} PRIVATE ${M_INCLUDE})
+  target_link_libraries(${target} PRIVATE ${M_LIBS})
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/tavolin
+    CXX_VISIBILITY_PRESET hidden)
+  install(TARGETS ${target} LIBRARY DESTINATION lib/tavolin)
+endfunction()
