@@ -1,5 +1,5 @@
 """Windows as a desktop user meets them: a window comes back where and as large as it was
-closed, frame included; a window hosting web pages keeps its one native window from show to
+closed, frame included; a centred window is centred with its frame; a window hosting web pages keeps its one native window from show to
 close; a modal window keeps clicks from its owner; a window that cannot be moved stays put
 when dragged by its title bar; and keyboard focus returns to where it was after a dialog.
 
@@ -31,6 +31,22 @@ def editor_comes_back_unchanged(s):
                           % (cycle + 1, s.outer_geometry(main), expected))
         close_box(s, main)
         s.wait_for(lambda: editor.poll() is not None, 10, "Editor to end")
+
+
+def centred_with_the_frame(s):
+    game = s.start("Gridlark")
+    board = s.wait_window(name="^Tic Tac Toe$")
+    screen_w, screen_h = s.screen_size()
+
+    def centred():
+        x, y, w, h = s.outer_geometry(board)
+        return abs(x + w / 2 - screen_w / 2) <= 1 and abs(y + h / 2 - screen_h / 2) <= 1
+    try:
+        s.wait_for(centred, 3, "")
+    except Failure:
+        raise Failure("the game's window, frame included, is at %s on a %dx%d screen"
+                      % (s.outer_geometry(board), screen_w, screen_h))
+    game.kill()
 
 
 def focus_returns_after_dialogs(s):
@@ -129,6 +145,7 @@ def immovable_windows_stay_put(s):
 
 def desktop_windows(s):
     editor_comes_back_unchanged(s)
+    centred_with_the_frame(s)
     focus_returns_after_dialogs(s)
     marketplace_keeps_its_window_and_its_owner_waits(s)
     immovable_windows_stay_put(s)
