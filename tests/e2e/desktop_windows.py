@@ -1,7 +1,7 @@
 """Windows as a desktop user meets them: a window comes back where and as large as it was
 closed, frame included; a centred window is centred with its frame; a window hosting web pages keeps its one native window from show to
 close; a modal window keeps clicks from its owner; a window that cannot be moved stays put
-when dragged by its title bar; and keyboard focus returns to where it was after a dialog.
+when dragged by its title bar; and keyboard focus returns to where it was after a dialog or a message box.
 
 Runs on the bare display too, where there is no frame, no title bar to drag and no window
 manager to hand the focus back."""
@@ -66,6 +66,19 @@ def focus_returns_after_dialogs(s):
     s.x("key", "Escape")
     s.wait_for(lambda: not s.windows(name="^Open$"), 5, "the Open dialog to close")
     s.x("type", "--delay", "20", "cd")
+    # So does a message box: the one that refuses a document too large to open.
+    huge = os.path.join(s.home, "huge.qlt")
+    with open(huge, "wb") as f:
+        f.truncate(600 * 1024 * 1024)   # sparse: costs no disk
+    s.x("key", "ctrl+o")
+    dialog = s.wait_window(name="^Open$")
+    s.type(dialog, huge)
+    s.x("key", "Return")
+    s.wait_for(lambda: not s.windows(name="^Open$"), 5, "the Open dialog to close")
+    refusal = s.wait_for(lambda: [w for w in s.windows_of(editor.pid) if w != main], 10, "the refusal")[0]
+    s.x("key", "Return")
+    s.wait_for(lambda: refusal not in s.windows_of(editor.pid), 5, "the refusal to close")
+    s.x("type", "--delay", "20", "ef")
     target = os.path.join(s.home, "focus.qlt")
     s.x("key", "ctrl+s")
     dialog = s.wait_window(name="^Save$")
@@ -75,7 +88,7 @@ def focus_returns_after_dialogs(s):
     time.sleep(0.3)
     with open(target, "rb") as f:
         content = f.read()
-    if content != b'"abcd"\r\n':
+    if content != b'"abcdef"\r\n':
         raise Failure("after the dialog the typing went elsewhere: the document holds %r" % content)
     close_box(s, main)
     s.wait_for(lambda: editor.poll() is not None, 10, "Editor to end")
