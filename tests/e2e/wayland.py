@@ -170,21 +170,34 @@ class WestonSession(Session):
         return None
 
     def pixels(self, wid, rect, inset=0):
-        # A window looks different when it is not the active one; weston activates no
-        # window when a message box closes, where a user would click back into it.
-        self.x("windowactivate", "--sync", str(wid))
+        # A window looks different when it is not the active one, and weston activates
+        # no window when a message box closes: a user would click back into it.
+        deadline = time.time() + 3
+        while self.x("getactivewindow") != str(wid) and time.time() < deadline:
+            self.x("windowactivate", str(wid))
+            time.sleep(0.2)
+        # The window repaints on becoming active: the picture is taken once it holds still.
         left, top, width, height = (int(round(v / 15)) for v in rect)
         crop = "%dx%d+%d+%d" % (width - 2 * inset, height - 2 * inset, left + inset, top + inset)
-        out = subprocess.run(["import", "-window", str(wid), "-crop", crop, "-depth", "8", "rgb:-"],
-                             env=self.env, capture_output=True).stdout
-        if not out:
+
+        def read():
+            return subprocess.run(["import", "-window", str(wid), "-crop", crop, "-depth", "8", "rgb:-"],
+                                  env=self.env, capture_output=True).stdout
+        last, deadline = read(), time.time() + 2
+        while time.time() < deadline:
+            time.sleep(0.15)
+            now = read()
+            if now == last:
+                break
+            last = now
+        if not last:
             raise Failure("could not read the window's pixels")
-        return out
+        return last
 
     def move_window(self, wid, x, y):
         # weston 10's window manager keeps an X window where it put it and ignores the
         # program's requests to move it: waiting for the move would wait for ever. It
-        # also keeps a program's new window above the others, so nothing needs moving.
+        # shows the window a program opens last on top, so nothing needs moving.
         self.x("windowmove", str(wid), str(x), str(y))
 
     def screenshot(self, path):
