@@ -51,7 +51,7 @@ def expect_no_new_window(s, pid, main, seconds, what):
     s.never(lambda: other_windows(s, pid, main), seconds, what)
 
 
-def mp3_main_path(s, check_fixed_spot=True):
+def mp3_main_path(s):
     music = os.path.join(s.home, "My Music")
     os.makedirs(music)
     song = os.path.join(music, "a tone.mp3")
@@ -62,7 +62,7 @@ def mp3_main_path(s, check_fixed_spot=True):
 
     player = s.start("Mp3")
     main = s.wait_window(name="^Mp3 Player$", size=WINDOW)
-    if check_fixed_spot and s.geometry(main)[:2] != (px(345), px(630)):
+    if s.geometry(main)[:2] != (px(345), px(630)):
         raise Failure("the player is at %s, not at its fixed place" % (s.geometry(main)[:2],))
     pid = player.pid
 
