@@ -7,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     webview::WebBrowser::prepareApplication();
+    forms::chooseWindowSystem();
     QApplication app(argc, argv);
     forms::setProgram(browser::programInfo());
     QPointer<browser::Form1> window = new browser::Form1;

@@ -4,6 +4,7 @@
 
 int main(int argc, char *argv[])
 {
+    forms::chooseWindowSystem();
     QApplication app(argc, argv);
     forms::setProgram(dvdplayer::programInfo());
     auto *panel = new dvdplayer::Form2;

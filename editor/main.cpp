@@ -4,6 +4,7 @@
 
 int main(int argc, char *argv[])
 {
+    forms::chooseWindowSystem();
     QApplication app(argc, argv);
     forms::setProgram(editor::programInfo());
     auto *main = new editor::frmMain;

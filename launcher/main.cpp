@@ -6,6 +6,7 @@
 int main(int argc, char *argv[])
 {
     webview::WebBrowser::prepareApplication();
+    forms::chooseWindowSystem();
     QApplication app(argc, argv);
     forms::setProgram(launcher::programInfo());
     auto *main = new launcher::Form1;

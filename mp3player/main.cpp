@@ -4,6 +4,7 @@
 
 int main(int argc, char *argv[])
 {
+    forms::chooseWindowSystem();
     QApplication app(argc, argv);
     forms::setProgram(mp3player::programInfo());
     auto *player = new mp3player::Form1;

@@ -4,6 +4,7 @@
 
 int main(int argc, char *argv[])
 {
+    forms::chooseWindowSystem();
     QApplication app(argc, argv);
     forms::setProgram(gridlark::programInfo());
     auto *game = new gridlark::Form1;

@@ -10,6 +10,7 @@ namespace {
 ProgramInfo g_program;
 std::function<void()> g_endHandler;
 int g_endCount = 0;
+bool g_choseX = false;   // QT_QPA_PLATFORM was set here, not by the user
 const char *const PointerProperty = "forms_mousePointer";
 
 void installFontSubstitutes()
@@ -35,8 +36,24 @@ QString versionText(const ProgramInfo &info)
     return QStringLiteral("Version %1.%2.%3").arg(info.major).arg(info.minor).arg(info.revision);
 }
 
+void chooseWindowSystem()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (!wayland)
+        return;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    g_choseX = true;
+}
+
 void setProgram(const ProgramInfo &info)
 {
+    if (g_choseX) {
+        qunsetenv("QT_QPA_PLATFORM");
+        g_choseX = false;
+    }
     g_program = info;
     installFontSubstitutes();
 }

@@ -17,8 +17,16 @@ struct ProgramInfo {
 // "Version 1.0.12": the three numbers in plain decimal.
 QString versionText(const ProgramInfo &info);
 
+// Called by each program's main before it makes its QApplication. In a Wayland session
+// that also offers X (XWayland: DISPLAY is set) the program runs on X, where it places its
+// own windows: centred ones, the player's fixed spot, windows that cannot be moved. A
+// native Wayland window goes wherever the compositor puts it. A platform the user chose
+// in QT_QPA_PLATFORM stands; a Wayland session without X gets Qt's own choice.
+void chooseWindowSystem();
+
 // Called once by each program's main (and by tests) before any window is created.
-// Also installs the substitutes for the fonts the windows ask for.
+// Also installs the substitutes for the fonts the windows ask for, and takes back the
+// platform choice from the environment, so programs started from this one choose theirs.
 void setProgram(const ProgramInfo &info);
 const ProgramInfo &program();
 

@@ -252,6 +252,10 @@ class Session:
         self.x("click", "--repeat", "2" if double else "1", "--delay", "80", "1")
         time.sleep(0.1)
 
+    def move_window(self, wid, x, y):
+        """Moves a window as a user would drag it aside, and waits until it is there."""
+        self.x("windowmove", "--sync", str(wid), str(x), str(y))
+
     def key(self, wid, *keys):
         self.x("windowactivate", "--sync", str(wid))
         self.x("windowfocus", "--sync", str(wid))
@@ -310,10 +314,10 @@ class WindowWatch:
         return self.seen
 
 
-def run(test, build_dir=None, prefix=None):
+def run(test, build_dir=None, prefix=None, session_class=Session):
     """Runs test(session); prints one closing line for the test runner."""
     build_dir = build_dir or (sys.argv[1] if len(sys.argv) > 1 else "build")
-    session = Session(build_dir, prefix)
+    session = session_class(build_dir, prefix)
     try:
         test(session)
     except Exception as error:

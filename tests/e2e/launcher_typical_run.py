@@ -39,7 +39,7 @@ def typical_run(s):
 
     # The desktop has no window manager to keep windows apart: move the game aside, as
     # a user would, before going back to the category view under it.
-    s.x("windowmove", "--sync", str(game), "860", "0")
+    s.move_window(game, 860, 0)
     s.click(view, *CLOSE_WINDOW)
     s.wait_for(lambda: not s.windows(cls="Tavolin") or
                all(s.geometry(w)[2:] != (px(6675), px(4935)) for w in s.windows(cls="Tavolin")),

@@ -37,6 +37,9 @@ private slots:
     void mousePropagationStopsAtControls();
     void progressBarRejectsValuesOutsideRange();
     void endProgramHidesWindowsAndCallsHandler();
+
+    void windowSystemChoice_data();
+    void windowSystemChoice();
 };
 
 void TstForms::twipsToPixels_data()
@@ -322,6 +325,64 @@ void TstForms::endProgramHidesWindowsAndCallsHandler()
     QVERIFY(!form->isVisible());
     QCOMPARE(events, QStringList{"Load"});   // ending runs no Unload code
     delete form;
+}
+
+void TstForms::windowSystemChoice_data()
+{
+    // The session's variables as a program finds them at start-up ("-" for unset), the
+    // platform Qt is then told to use, and what a program started later inherits.
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QString>("sessionType");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("userPlatform");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("inherited");
+    QTest::newRow("Wayland with XWayland") << "wayland-0" << "wayland" << ":0" << "-" << "xcb" << "-";
+    QTest::newRow("Wayland session type only") << "-" << "wayland" << ":1" << "-" << "xcb" << "-";
+    QTest::newRow("Wayland socket only") << "wayland-1" << "-" << ":0" << "-" << "xcb" << "-";
+    QTest::newRow("Wayland without X") << "wayland-0" << "wayland" << "-" << "-" << "-" << "-";
+    QTest::newRow("the user's own choice") << "wayland-0" << "wayland" << ":0" << "wayland" << "wayland" << "wayland";
+    QTest::newRow("an X session") << "-" << "x11" << ":0" << "-" << "-" << "-";
+}
+
+void TstForms::windowSystemChoice()
+{
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QString, sessionType);
+    QFETCH(QString, display);
+    QFETCH(QString, userPlatform);
+    QFETCH(QString, chosen);
+    QFETCH(QString, inherited);
+    const char *names[] = {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY", "QT_QPA_PLATFORM"};
+    const QString values[] = {waylandDisplay, sessionType, display, userPlatform};
+    QByteArray saved[4];
+    bool wasSet[4];
+    for (int i = 0; i < 4; ++i) {
+        wasSet[i] = qEnvironmentVariableIsSet(names[i]);
+        saved[i] = qgetenv(names[i]);
+        if (values[i] == QLatin1String("-"))
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], values[i].toLocal8Bit());
+    }
+    auto platform = [] {
+        return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qEnvironmentVariable("QT_QPA_PLATFORM")
+                                                            : QStringLiteral("-");
+    };
+
+    forms::chooseWindowSystem();
+    const QString afterChoice = platform();
+    forms::setProgram(forms::program());
+    const QString afterStart = platform();
+
+    for (int i = 0; i < 4; ++i) {
+        if (wasSet[i])
+            qputenv(names[i], saved[i]);
+        else
+            qunsetenv(names[i]);
+    }
+    QCOMPARE(afterChoice, chosen);
+    QCOMPARE(afterStart, inherited);
 }
 
 QTEST_MAIN(TstForms)
