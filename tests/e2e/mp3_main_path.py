@@ -50,7 +50,10 @@ def expect_no_new_window(s, pid, main, seconds, what):
     s.never(lambda: other_windows(s, pid, main), seconds, what)
 
 
-def mp3_main_path(s):
+def mp3_main_path(s, fixed_spot=True, faces_after_message=True):
+    """`fixed_spot`: the desktop lets the player sit at its fixed place. `faces_after_message`:
+    the desktop tells the player it is active again once the error box is gone, so its buttons
+    look as they did before the box."""
     music = os.path.join(s.home, "My Music")
     os.makedirs(music)
     song = os.path.join(music, "a tone.mp3")
@@ -61,7 +64,7 @@ def mp3_main_path(s):
 
     player = s.start("Mp3")
     main = s.wait_window(name="^Mp3 Player$", size=WINDOW)
-    if s.geometry(main)[:2] != (px(345), px(630)):
+    if fixed_spot and s.geometry(main)[:2] != (px(345), px(630)):
         raise Failure("the player is at %s, not at its fixed place" % (s.geometry(main)[:2],))
     pid = player.pid
 
@@ -107,10 +110,10 @@ def mp3_main_path(s):
     time.sleep(0.3)
     s.key(box, "Return")
     s.wait_for(lambda: not other_windows(s, pid, main), 5, "the error box to close")
-    if face(s, main, PAUSE) != pause_playing:
+    if faces_after_message and face(s, main, PAUSE) != pause_playing:
         raise Failure("after a refused open the buttons are not those of a loaded file")
     s.click(main, *CLOSE)
-    if face(s, main, OPEN) != open_idle:
+    if faces_after_message and face(s, main, OPEN) != open_idle:
         raise Failure("Close after a refused open did not enable Open")
 
     # The song once more, and Exit while it plays.
