@@ -195,6 +195,8 @@ class WestonSession(Session):
     def move_window(self, wid, x, y):
         """Drags the window by its title bar, as a user moves a window in weston: weston 10
         ignores a program's own requests to move its window."""
+        # Raised first: another window may lie over its title bar.
+        self.activate(wid)
         left, top, width, _ = self.geometry(wid)
         y = max(y, 2 * TITLE_BAR + 32)   # the title bar stays below weston's panel
         self.x("mousemove", "--sync", str(left + width // 2), str(top - TITLE_BAR // 2))
