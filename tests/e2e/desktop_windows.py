@@ -75,8 +75,10 @@ def focus_returns_after_dialogs(s):
     s.type(dialog, huge)
     s.x("key", "Return")
     s.wait_for(lambda: not s.windows(name="^Open$"), 5, "the Open dialog to close")
-    refusal = s.wait_for(lambda: [w for w in s.windows_of(editor.pid) if w != main], 10, "the refusal")[0]
-    s.x("key", "Return")
+    refusal = s.wait_for(lambda: [w for w in s.windows_of(editor.pid)
+                                  if w != main and s.title(w) == "Text Editor"], 10, "the refusal")[0]
+    time.sleep(0.3)   # let the box take the keyboard before it is answered
+    s.key(refusal, "Return")
     s.wait_for(lambda: refusal not in s.windows_of(editor.pid), 5, "the refusal to close")
     s.x("type", "--delay", "20", "ef")
     target = os.path.join(s.home, "focus.qlt")
