@@ -1,8 +1,8 @@
 #include "webview/webbrowser.h"
 #include "webview/folderview.h"
+#include "shell/modules.h"
 #include "forms/controls.h"
 #include "forms/msgbox.h"
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -245,8 +245,7 @@ void provideSharedGLContext()
     qt_gl_set_global_share_context(context);
 }
 
-// The engine module's entry point, looked up once per program: beside bin/ in lib/tavolin,
-// as both the build folder and an installation lay it out.
+// The engine module's entry point, looked up once per program.
 CreatePageEngine engineFactory(QString *error)
 {
     static CreatePageEngine factory = nullptr;
@@ -254,9 +253,7 @@ CreatePageEngine engineFactory(QString *error)
     static bool tried = false;
     if (!tried) {
         tried = true;
-        const QString base = QCoreApplication::applicationDirPath();
-        const QString name = QStringLiteral("lib%1.so").arg(QLatin1String(PageEngineModule));
-        for (const QString &path : {base + QStringLiteral("/../lib/tavolin/") + name, base + QLatin1Char('/') + name}) {
+        for (const QString &path : shell::moduleFiles(PageEngineModule)) {
             if (!QFileInfo::exists(path))
                 continue;
             provideSharedGLContext();
@@ -267,7 +264,7 @@ CreatePageEngine engineFactory(QString *error)
             failure = module.errorString();
         }
         if (!factory && failure.isEmpty())
-            failure = QStringLiteral("%1 was not found beside the program.").arg(name);
+            failure = QStringLiteral("%1 was not found beside the program.").arg(shell::moduleFileName(PageEngineModule));
     }
     if (!factory && error)
         *error = failure;

@@ -1,5 +1,5 @@
 #include "mci/mediaengine.h"
-#include <QCoreApplication>
+#include "shell/modules.h"
 #include <QEvent>
 #include <QFileInfo>
 #include <QLibrary>
@@ -20,8 +20,6 @@ struct LoadResult {
     QString error;
 };
 
-// Looks in lib/tavolin beside bin/, as both the build folder and an installation lay
-// it out, and then beside the program.
 LoadResult load(const QStringList &candidates)
 {
     LoadResult result;
@@ -35,7 +33,7 @@ LoadResult load(const QStringList &candidates)
         result.error = module.errorString();
     }
     if (result.error.isEmpty())
-        result.error = QStringLiteral("lib%1.so was not found beside the program.").arg(QLatin1String(MediaEngineModule));
+        result.error = QStringLiteral("%1 was not found beside the program.").arg(shell::moduleFileName(MediaEngineModule));
     return result;
 }
 
@@ -92,9 +90,7 @@ void startLoading()
 {
     std::call_once(g_started, [] {
         QObject *receiver = guiThreadReceiver();
-        const QString base = QCoreApplication::applicationDirPath();
-        const QString name = QStringLiteral("lib%1.so").arg(QLatin1String(MediaEngineModule));
-        const QStringList candidates{base + QStringLiteral("/../lib/tavolin/") + name, base + QLatin1Char('/') + name};
+        const QStringList candidates = shell::moduleFiles(MediaEngineModule);
         g_result = std::async(std::launch::async, [candidates, receiver] {
             LoadResult result = load(candidates);
             QMetaObject::invokeMethod(receiver, &runWaiters, Qt::QueuedConnection);
