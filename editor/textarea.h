@@ -1,0 +1,157 @@
+#pragma once
+// The editor's multi-line text box. It draws only the lines in view, straight from the
+// document text and its line index, so a 100 MB document opens, scrolls and takes typing
+// as quickly as a short one. Lines never wrap; both scroll bars are always shown.
+//
+// What a user has from a text box is all here: the caret and the selection by keys and
+// mouse, undo and redo, the clipboard (and the X selection), input methods, the context
+// menu, and the text, caret and selection for screen readers.
+#include "editor/textbuffer.h"
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QKeySequence>
+#include <QList>
+#include <QTextLayout>
+#include <memory>
+
+class QMenu;
+
+namespace editor {
+
+class TextArea : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    TextArea(QWidget *parent, const QString &name);
+    ~TextArea() override;
+
+    // Keys the window's menus own; the text area leaves them to the menus.
+    void setMenuShortcuts(const QList<QKeySequence> &keys) { m_menuKeys = keys; }
+
+    // The content. Setting it, whole or by a hand-over, is a change of the content, starts
+    // a new undo history and puts the caret at the start.
+    QString toPlainText() const { return m_text.toString(); }
+    void setPlainText(const QString &text);
+    void setText(TextBuffer text);
+    void clear() { setPlainText(QString()); }
+    const TextBuffer &text() const { return m_text; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+
+    // The caret and the selection, as positions in the text; the selection runs between
+    // the anchor and the caret.
+    qsizetype caret() const { return m_caret; }
+    qsizetype anchor() const { return m_anchor; }
+    bool hasSelection() const { return m_anchor != m_caret; }
+    QString selectedText() const;
+    void setSelection(qsizetype anchor, qsizetype caret);
+    void setCaret(qsizetype position) { setSelection(position, position); }
+    void selectAll() { setSelection(0, m_text.size()); }
+    // Replaces the selection, or inserts at the caret, as typing would; one undo step.
+    void insertPlainText(const QString &text);
+
+    void undo();
+    void redo();
+    bool isUndoAvailable() const { return m_history.canUndo(); }
+    bool isRedoAvailable() const { return m_history.canRedo(); }
+
+    // Where the caret is drawn, in the viewport's coordinates.
+    QRect caretRect() const;
+    // The text position nearest to a point of the viewport.
+    qsizetype positionAt(const QPoint &point) const;
+    // The top line in view.
+    qsizetype firstVisibleLine() const;
+    int lineHeight() const { return m_lineHeight; }
+
+signals:
+    // Every change of the content, typed or made by a command.
+    void textChanged();
+    // Each key press's character code, before the key is handled.
+    void keyPress(int keyAscii);
+    void cursorPositionChanged();
+    void selectionChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void timerEvent(QTimerEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    friend class TextAreaAccessible;
+    enum class Unit { Character, Word, Line };
+    enum class EditKind { Typing, Deleting, Other };
+
+    // The one way the content changes: replaces [from, to) by `text`, records it for undo,
+    // updates the index, the view, screen readers and listeners.
+    void replace(qsizetype from, qsizetype to, const QString &text, EditKind kind);
+    void applyEdit(qsizetype from, qsizetype removedLength, const QString &inserted);
+    void contentReplaced();
+    void moveTo(qsizetype position, bool keepAnchor);
+    bool handleNavigation(QKeyEvent *event);
+    bool handleEditing(QKeyEvent *event);
+    qsizetype wordBoundary(qsizetype position, bool forward) const;
+    qsizetype lineUpDown(qsizetype lines) const;
+    void selectUnitAt(qsizetype position, Unit unit);
+    void copyToSelectionClipboard();
+    QMenu *createContextMenu();
+
+    // Layout of one line, made when it is drawn or measured and kept while in view.
+    const QTextLayout &layoutOf(qsizetype line) const;
+    qreal xOf(qsizetype position) const;
+    void forgetLayouts() const;
+    void updateMetrics();
+    void updateScrollBars();
+    void ensureCaretVisible();
+    void restartBlink();
+    void updateCaretLine();
+    int visibleLineCount() const;
+    int contentX() const;
+
+    TextBuffer m_text;
+    EditHistory m_history;
+    QList<QKeySequence> m_menuKeys;
+    qsizetype m_caret = 0;
+    qsizetype m_anchor = 0;
+    // The x the caret keeps to while moving up and down through shorter lines.
+    qreal m_goalX = -1;
+    bool m_readOnly = false;
+    QString m_preedit;
+    QList<QInputMethodEvent::Attribute> m_preeditAttributes;
+    int m_preeditCaret = 0;
+
+    int m_lineHeight = 1;
+    int m_ascent = 0;
+    int m_widest = 0;   // the widest line measured so far, in pixels
+    qsizetype m_widestMeasuredLine = -1;
+
+    struct CachedLayout {
+        qsizetype line = -1;
+        std::unique_ptr<QTextLayout> layout;
+    };
+    mutable std::vector<CachedLayout> m_layouts;
+
+    QBasicTimer m_blink;
+    bool m_caretShown = true;
+    QBasicTimer m_dragScroll;
+    bool m_dragging = false;
+    Unit m_dragUnit = Unit::Character;
+    qsizetype m_dragOrigin = 0;
+    QBasicTimer m_tripleClick;
+    QPoint m_tripleClickPoint;
+};
+
+} // namespace editor
