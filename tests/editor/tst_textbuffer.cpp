@@ -1,0 +1,518 @@
+// The document text and its line index, and the undo history, checked against plain
+// strings: whatever edits are made, the buffer must read back as the same characters and
+// lines as a QString that went through the same edits.
+#include "editor/textbuffer.h"
+#include <QRandomGenerator>
+#include <QtTest>
+
+using editor::EditHistory;
+using editor::TextBuffer;
+
+namespace {
+
+// One edit: remove `removeCount` characters at `position`, then insert `text` there.
+struct Edit {
+    qsizetype position;
+    qsizetype removeCount;
+    QString text;
+};
+using EditList = QList<Edit>;
+
+Edit ins(qsizetype position, const QString &text) { return {position, 0, text}; }
+Edit del(qsizetype position, qsizetype count) { return {position, count, QString()}; }
+
+void apply(TextBuffer &buffer, QString &model, const Edit &edit)
+{
+    if (edit.removeCount > 0) {
+        buffer.remove(edit.position, edit.removeCount);
+        model.remove(edit.position, edit.removeCount);
+    }
+    if (!edit.text.isEmpty()) {
+        buffer.insert(edit.position, edit.text);
+        model.insert(edit.position, edit.text);
+    }
+}
+
+// Where each line of `text` starts, worked out the slow, obvious way.
+QList<qsizetype> naiveLineStarts(const QString &text)
+{
+    QList<qsizetype> starts{0};
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i) == QLatin1Char('\n'))
+            starts << i + 1;
+    return starts;
+}
+
+QString concatenatedPieces(const TextBuffer &buffer)
+{
+    const auto [before, after] = buffer.pieces();
+    return QString::fromUtf16(before.data(), qsizetype(before.size()))
+           + QString::fromUtf16(after.data(), qsizetype(after.size()));
+}
+
+// Everything the buffer says about its text and lines, against the model. Returns the
+// first difference, or an empty text when there is none.
+QString difference(const TextBuffer &buffer, const QString &model)
+{
+    if (buffer.size() != model.size())
+        return QStringLiteral("size %1, expected %2").arg(buffer.size()).arg(model.size());
+    if (buffer.toString() != model)
+        return QStringLiteral("text \"%1\", expected \"%2\"").arg(buffer.toString().left(200), model.left(200));
+    for (qsizetype i = 0; i < model.size(); ++i)
+        if (buffer.at(i) != model.at(i))
+            return QStringLiteral("at(%1) differs").arg(i);
+    if (concatenatedPieces(buffer) != model)
+        return QStringLiteral("the pieces do not make up the text");
+    const QList<qsizetype> starts = naiveLineStarts(model);
+    if (buffer.lineCount() != starts.size())
+        return QStringLiteral("lineCount %1, expected %2").arg(buffer.lineCount()).arg(starts.size());
+    for (qsizetype line = 0; line < starts.size(); ++line) {
+        const qsizetype end = line + 1 < starts.size() ? starts[line + 1] - 1 : model.size();
+        if (buffer.lineStart(line) != starts[line] || buffer.lineEnd(line) != end)
+            return QStringLiteral("line %1 is [%2, %3), expected [%4, %5)")
+                .arg(line).arg(buffer.lineStart(line)).arg(buffer.lineEnd(line)).arg(starts[line]).arg(end);
+        if (buffer.line(line) != model.mid(starts[line], end - starts[line]))
+            return QStringLiteral("line(%1) is \"%2\"").arg(line).arg(buffer.line(line));
+        // Every position of the line, its LF included, lies on it.
+        for (qsizetype position = starts[line]; position <= end; ++position)
+            if (buffer.lineOf(position) != line)
+                return QStringLiteral("lineOf(%1) is %2, expected %3").arg(position).arg(buffer.lineOf(position)).arg(line);
+    }
+    if (buffer.longestLine() < 0 || buffer.longestLine() >= buffer.lineCount())
+        return QStringLiteral("longestLine %1 is no line of %2").arg(buffer.longestLine()).arg(buffer.lineCount());
+    return QString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(EditList)
+
+class TestTextBuffer : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyTextIsOneEmptyLine();
+    void editsReadBackAsTheModel_data();
+    void editsReadBackAsTheModel();
+    void loadedTextIsIndexedInOnePass_data();
+    void loadedTextIsIndexedInOnePass();
+    void textIsClampedToTheBuffer();
+    void randomEditsAgreeWithAString();
+    void longestLine_data();
+    void longestLine();
+    void longestLineStaysAValidLine();
+
+    void typingMergesIntoOneStep();
+    void lineBreakEndsTheStep();
+    void sealEndsTheStep();
+    void deletingMergesBothWays_data();
+    void deletingMergesBothWays();
+    void typingAndDeletingAreSeparateSteps();
+    void otherEditsNeverMerge();
+    void typingOverASelectionUndoesAsOne();
+    void redoAfterUndo();
+    void newEditAfterUndoDropsRedo();
+    void clearForgetsEverything();
+};
+
+void TestTextBuffer::emptyTextIsOneEmptyLine()
+{
+    for (const TextBuffer &buffer : {TextBuffer(), TextBuffer(QString())}) {
+        QCOMPARE(buffer.size(), 0);
+        QVERIFY(buffer.isEmpty());
+        QCOMPARE(buffer.toString(), QString());
+        QCOMPARE(buffer.lineCount(), 1);
+        QCOMPARE(buffer.lineStart(0), 0);
+        QCOMPARE(buffer.lineEnd(0), 0);
+        QCOMPARE(buffer.lineLength(0), 0);
+        QCOMPARE(buffer.lineOf(0), 0);
+        QCOMPARE(buffer.longestLine(), 0);
+        QCOMPARE(concatenatedPieces(buffer), QString());
+    }
+}
+
+void TestTextBuffer::editsReadBackAsTheModel_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<EditList>("edits");
+    QTest::addColumn<QString>("expected");
+
+    const QString abc = QStringLiteral("abc");
+    QTest::newRow("insert at start") << abc << EditList{ins(0, "xy")} << "xyabc";
+    QTest::newRow("insert in the middle") << abc << EditList{ins(1, "xy")} << "axybc";
+    QTest::newRow("insert at end") << abc << EditList{ins(3, "xy")} << "abcxy";
+    QTest::newRow("insert into empty") << QString() << EditList{ins(0, "a")} << "a";
+    QTest::newRow("remove at start") << abc << EditList{del(0, 1)} << "bc";
+    QTest::newRow("remove in the middle") << abc << EditList{del(1, 1)} << "ac";
+    QTest::newRow("remove at end") << abc << EditList{del(2, 1)} << "ab";
+    QTest::newRow("remove everything") << abc << EditList{del(0, 3)} << "";
+    QTest::newRow("typing, one character at a time")
+        << QString() << EditList{ins(0, "a"), ins(1, "b"), ins(2, "\n"), ins(3, "c")} << "ab\nc";
+    QTest::newRow("backspacing") << "ab\ncd" << EditList{del(4, 1), del(3, 1), del(2, 1), del(1, 1)} << "a";
+    QTest::newRow("line break typed into a line") << abc << EditList{ins(1, "\n")} << "a\nbc";
+    QTest::newRow("line break at start") << abc << EditList{ins(0, "\n")} << "\nabc";
+    QTest::newRow("line break at end: empty last line") << abc << EditList{ins(3, "\n")} << "abc\n";
+    QTest::newRow("several lines inserted") << "ab\ncd" << EditList{ins(4, "1\n2\n\n3")} << "ab\nc1\n2\n\n3d";
+    QTest::newRow("line break removed: lines join") << "ab\ncd\nef" << EditList{del(2, 1)} << "abcd\nef";
+    QTest::newRow("last line break removed") << "ab\n" << EditList{del(2, 1)} << "ab";
+    QTest::newRow("removal across several lines") << "ab\ncd\nef\ngh" << EditList{del(1, 8)} << "agh";
+    QTest::newRow("only line breaks") << "\n\n\n" << EditList{del(1, 1), ins(0, "\n")} << "\n\n\n";
+    QTest::newRow("edits far apart move the gap both ways")
+        << "0123456789\n0123456789\n0123456789"
+        << EditList{ins(32, "E"), ins(0, "S"), del(15, 3), ins(31, "\nZ"), del(0, 2), ins(12, "M")}
+        << "123456789\n01M26789\n0123456789E\nZ";
+    QTest::newRow("replacement, removal then insertion") << "one two three"
+                                                          << EditList{{4, 3, "2\n"}} << "one 2\n three";
+    QTest::newRow("more than any gap holds") << "ab" << EditList{ins(1, QString(100000, 'x') + "\n")}
+                                             << "a" + QString(100000, 'x') + "\nb";
+    QTest::newRow("CR is a character of the line") << "a\r\nb" << EditList{ins(1, "\r")} << "a\r\r\nb";
+}
+
+void TestTextBuffer::editsReadBackAsTheModel()
+{
+    QFETCH(QString, initial);
+    QFETCH(EditList, edits);
+    QFETCH(QString, expected);
+
+    TextBuffer buffer(initial);
+    QString model = initial;
+    QCOMPARE(difference(buffer, model), QString());
+    for (const Edit &edit : edits) {
+        QVERIFY2(edit.position + edit.removeCount <= model.size(), "the table's edit lies outside the text");
+        apply(buffer, model, edit);
+        const QString problem = difference(buffer, model);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    QCOMPARE(buffer.toString(), expected);
+}
+
+void TestTextBuffer::loadedTextIsIndexedInOnePass_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qsizetype>>("lineStarts");
+    QTest::newRow("one line") << "abc" << QList<qsizetype>{0};
+    QTest::newRow("empty last line") << "abc\n" << QList<qsizetype>{0, 4};
+    QTest::newRow("empty lines") << "\n\na" << QList<qsizetype>{0, 1, 2};
+    QTest::newRow("CR LF: the CR stays on the line") << "ab\r\ncd" << QList<qsizetype>{0, 4};
+    QTest::newRow("no other line separators") << QStringLiteral("a\rb\u2029c\u2028d\u000Be")
+                                              << QList<qsizetype>{0};
+}
+
+void TestTextBuffer::loadedTextIsIndexedInOnePass()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<qsizetype>, lineStarts);
+    const TextBuffer buffer(text);
+    QCOMPARE(buffer.lineCount(), lineStarts.size());
+    for (qsizetype line = 0; line < lineStarts.size(); ++line)
+        QCOMPARE(buffer.lineStart(line), lineStarts[line]);
+    QCOMPARE(difference(buffer, text), QString());
+}
+
+void TestTextBuffer::textIsClampedToTheBuffer()
+{
+    const TextBuffer buffer(QStringLiteral("ab\ncd"));
+    QCOMPARE(buffer.text(1, 4), QStringLiteral("b\nc"));
+    QCOMPARE(buffer.text(-3, 2), QStringLiteral("ab"));
+    QCOMPARE(buffer.text(3, 100), QStringLiteral("cd"));
+    QCOMPARE(buffer.text(-1, 100), QStringLiteral("ab\ncd"));
+    QCOMPARE(buffer.text(5, 9), QString());
+    QCOMPARE(buffer.text(2, 2), QString());
+}
+
+// Gap and index faults show only after particular mixes of edits: thousands of random
+// ones, with line breaks, small and large, at the gap and away from it.
+void TestTextBuffer::randomEditsAgreeWithAString()
+{
+    QRandomGenerator random(20261212);
+    const QString alphabet = QStringLiteral("ab \n\n\u00e9");
+    auto randomText = [&](qsizetype length) {
+        QString text;
+        for (qsizetype i = 0; i < length; ++i)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        return text;
+    };
+
+    TextBuffer buffer(randomText(50));
+    QString model = buffer.toString();
+    qsizetype lastPosition = 0;
+    for (int step = 0; step < 4000; ++step) {
+        Edit edit;
+        const int kind = random.bounded(100);
+        // Most edits go where the last one did, as typing does; the others anywhere.
+        edit.position = kind < 60 ? qMin(lastPosition, model.size()) : random.bounded(int(model.size()) + 1);
+        if (kind < 35) {
+            edit.text = randomText(1);
+        } else if (kind < 55) {
+            edit.position = qMax<qsizetype>(0, edit.position - 1);
+            edit.removeCount = qMin<qsizetype>(1, model.size() - edit.position);
+        } else if (kind < 80) {
+            edit.text = randomText(random.bounded(1, 12));
+        } else if (kind < 95) {
+            edit.removeCount = qMin<qsizetype>(random.bounded(1, 40), model.size() - edit.position);
+        } else if (kind < 98) {
+            edit.removeCount = qMin<qsizetype>(random.bounded(0, 5), model.size() - edit.position);
+            edit.text = randomText(random.bounded(1, 5));
+        } else {
+            edit.text = randomText(random.bounded(200, 3000));
+        }
+        apply(buffer, model, edit);
+        lastPosition = edit.position + edit.text.size();
+
+        // Cheap checks on every step, everything every so often.
+        const QString where = QStringLiteral("step %1 (%2 -%3 +%4)")
+                                  .arg(step).arg(edit.position).arg(edit.removeCount).arg(edit.text.size());
+        QVERIFY2(buffer.size() == model.size(), qPrintable(where));
+        QVERIFY2(buffer.lineCount() == model.count(QLatin1Char('\n')) + 1, qPrintable(where));
+        const qsizetype line = buffer.lineOf(edit.position);
+        QVERIFY2(buffer.lineStart(line) <= edit.position && edit.position <= buffer.lineEnd(line), qPrintable(where));
+        QVERIFY2(buffer.line(line) == model.mid(buffer.lineStart(line), buffer.lineLength(line)), qPrintable(where));
+        if (step % 40 == 0 || step == 3999) {
+            const QString problem = difference(buffer, model);
+            QVERIFY2(problem.isEmpty(), qPrintable(where + QStringLiteral(": ") + problem));
+        }
+    }
+}
+
+void TestTextBuffer::longestLine_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<EditList>("edits");
+    QTest::addColumn<qsizetype>("longest");
+    QTest::newRow("loaded: first") << "abcd\nab\nabc" << EditList{} << qsizetype(0);
+    QTest::newRow("loaded: middle") << "ab\nabcd\nabc" << EditList{} << qsizetype(1);
+    QTest::newRow("loaded: last") << "ab\nabc\nabcd" << EditList{} << qsizetype(2);
+    QTest::newRow("loaded: after empty lines") << "\n\nabc\n" << EditList{} << qsizetype(2);
+    QTest::newRow("a line typed longer is taken at once") << "abcd\nab\nabc" << EditList{ins(7, "xyz")}
+                                                          << qsizetype(1);
+    QTest::newRow("growing character by character")
+        << "abc\nab" << EditList{ins(6, "x"), ins(7, "y"), ins(8, "z")} << qsizetype(1);
+    QTest::newRow("a new long line") << "abc\nab" << EditList{ins(3, "\n0123456789")} << qsizetype(1);
+    QTest::newRow("lines joined") << "abc\nab\nab" << EditList{del(6, 1)} << qsizetype(1);
+}
+
+void TestTextBuffer::longestLine()
+{
+    QFETCH(QString, initial);
+    QFETCH(EditList, edits);
+    QFETCH(qsizetype, longest);
+    TextBuffer buffer(initial);
+    QString model = initial;
+    for (const Edit &edit : edits)
+        apply(buffer, model, edit);
+    QCOMPARE(buffer.longestLine(), longest);
+}
+
+// The text area measures the longest line for its horizontal scroll bar: that line must
+// exist, also after the lines around it are gone.
+void TestTextBuffer::longestLineStaysAValidLine()
+{
+    TextBuffer buffer(QStringLiteral("a\nb\n0123456789"));
+    QCOMPARE(buffer.longestLine(), 2);
+    buffer.remove(1, buffer.size() - 1);
+    QCOMPARE(buffer.lineCount(), 1);
+    QCOMPARE(buffer.longestLine(), 0);
+    buffer.insert(1, QStringLiteral("\n\n"));
+    buffer.remove(0, 3);
+    QCOMPARE(buffer.toString(), QString());
+    QCOMPARE(buffer.longestLine(), 0);
+}
+
+// ---- EditHistory
+//
+// The history only records; the caller applies what undo() and redo() return. The tests
+// keep a text the same way and check what each undo gives back.
+namespace {
+struct Document {
+    EditHistory history;
+    QString text;
+    qsizetype anchor = 0, caret = 0;
+
+    void replace(qsizetype position, qsizetype count, const QString &inserted, EditHistory::Kind kind)
+    {
+        history.record({position, text.mid(position, count), inserted, anchor, caret}, kind);
+        text.replace(position, count, inserted);
+        anchor = caret = position + inserted.size();
+    }
+    void type(const QString &characters)
+    {
+        for (QChar c : characters) {
+            const qsizetype from = qMin(anchor, caret), to = qMax(anchor, caret);
+            replace(from, to - from, QString(c), EditHistory::Kind::Typing);
+        }
+    }
+    void backspace() { replace(caret - 1, 1, QString(), EditHistory::Kind::Deleting); }
+    void deleteForward() { replace(caret, 1, QString(), EditHistory::Kind::Deleting); }
+    void undo()
+    {
+        const EditHistory::Edit &edit = history.undo();
+        text.replace(edit.position, edit.inserted.size(), edit.removed);
+        anchor = edit.anchorBefore;
+        caret = edit.caretBefore;
+    }
+    void redo()
+    {
+        const EditHistory::Edit &edit = history.redo();
+        text.replace(edit.position, edit.removed.size(), edit.inserted);
+        anchor = caret = edit.position + edit.inserted.size();
+    }
+    // The texts that undoing step by step goes through, the current one first.
+    QStringList undoAll()
+    {
+        QStringList seen{text};
+        while (history.canUndo()) {
+            undo();
+            seen << text;
+        }
+        return seen;
+    }
+};
+} // namespace
+
+void TestTextBuffer::typingMergesIntoOneStep()
+{
+    Document doc;
+    QVERIFY(!doc.history.canUndo());
+    doc.type(QStringLiteral("hello"));
+    QVERIFY(doc.history.canUndo());
+    doc.undo();
+    QCOMPARE(doc.text, QString());
+    QCOMPARE(doc.caret, 0);
+    QVERIFY(!doc.history.canUndo());
+}
+
+void TestTextBuffer::lineBreakEndsTheStep()
+{
+    Document doc;
+    doc.type(QStringLiteral("ab\ncd"));
+    const QStringList steps = doc.undoAll();
+    // "cd" goes back on its own; the line break may be a step of its own or end the first.
+    QCOMPARE(steps.first(), QStringLiteral("ab\ncd"));
+    QVERIFY2(steps.at(1) == QStringLiteral("ab\n") || steps.at(1) == QStringLiteral("ab"), qPrintable(steps.join('|')));
+    QVERIFY2(steps.contains(QStringLiteral("ab")), qPrintable(steps.join('|')));
+    QCOMPARE(steps.last(), QString());
+}
+
+void TestTextBuffer::sealEndsTheStep()
+{
+    Document doc;
+    doc.type(QStringLiteral("ab"));
+    doc.history.seal();   // the caret went elsewhere and came back
+    doc.type(QStringLiteral("cd"));
+    QCOMPARE(doc.undoAll(), QStringList({"abcd", "ab", ""}));
+}
+
+void TestTextBuffer::deletingMergesBothWays_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("backspace") << true;
+    QTest::newRow("delete") << false;
+}
+
+void TestTextBuffer::deletingMergesBothWays()
+{
+    QFETCH(bool, backwards);
+    Document doc;
+    doc.type(QStringLiteral("one two"));
+    doc.history.seal();
+    doc.anchor = doc.caret = backwards ? 7 : 3;
+    for (int i = 0; i < 4; ++i)
+        backwards ? doc.backspace() : doc.deleteForward();
+    QCOMPARE(doc.text, QStringLiteral("one"));
+    doc.undo();
+    QCOMPARE(doc.text, QStringLiteral("one two"));
+    QCOMPARE(doc.caret, backwards ? 7 : 3);
+    doc.undo();
+    QCOMPARE(doc.text, QString());
+    QVERIFY(!doc.history.canUndo());
+}
+
+void TestTextBuffer::typingAndDeletingAreSeparateSteps()
+{
+    Document doc;
+    doc.type(QStringLiteral("abc"));
+    doc.backspace();
+    doc.backspace();
+    doc.type(QStringLiteral("xy"));
+    QCOMPARE(doc.undoAll(), QStringList({"axy", "a", "abc", ""}));
+}
+
+void TestTextBuffer::otherEditsNeverMerge()
+{
+    Document doc;
+    doc.replace(0, 0, QStringLiteral("one"), EditHistory::Kind::Other);
+    doc.replace(3, 0, QStringLiteral("two"), EditHistory::Kind::Other);
+    doc.type(QStringLiteral("x"));
+    doc.replace(7, 0, QStringLiteral("y"), EditHistory::Kind::Other);
+    QCOMPARE(doc.undoAll(), QStringList({"onetwoxy", "onetwox", "onetwo", "one", ""}));
+}
+
+void TestTextBuffer::typingOverASelectionUndoesAsOne()
+{
+    Document doc;
+    doc.replace(0, 0, QStringLiteral("one two three"), EditHistory::Kind::Other);
+    doc.anchor = 4;
+    doc.caret = 7;
+    doc.history.seal();
+    doc.type(QStringLiteral("2nd"));
+    QCOMPARE(doc.text, QStringLiteral("one 2nd three"));
+    doc.undo();
+    QCOMPARE(doc.text, QStringLiteral("one two three"));
+    // The selection comes back as it was before the typing.
+    QCOMPARE(doc.anchor, 4);
+    QCOMPARE(doc.caret, 7);
+}
+
+void TestTextBuffer::redoAfterUndo()
+{
+    Document doc;
+    doc.type(QStringLiteral("ab"));
+    doc.history.seal();
+    doc.type(QStringLiteral("cd"));
+    QVERIFY(!doc.history.canRedo());
+    doc.undo();
+    doc.undo();
+    QCOMPARE(doc.text, QString());
+    QVERIFY(doc.history.canRedo());
+    doc.redo();
+    QCOMPARE(doc.text, QStringLiteral("ab"));
+    QCOMPARE(doc.caret, 2);
+    doc.redo();
+    QCOMPARE(doc.text, QStringLiteral("abcd"));
+    QVERIFY(!doc.history.canRedo());
+    QVERIFY(doc.history.canUndo());
+    doc.undo();
+    QCOMPARE(doc.text, QStringLiteral("ab"));
+}
+
+void TestTextBuffer::newEditAfterUndoDropsRedo()
+{
+    Document doc;
+    doc.type(QStringLiteral("ab"));
+    doc.history.seal();
+    doc.type(QStringLiteral("cd"));
+    doc.undo();
+    QVERIFY(doc.history.canRedo());
+    doc.type(QStringLiteral("x"));
+    QVERIFY(!doc.history.canRedo());
+    QCOMPARE(doc.undoAll(), QStringList({"abx", "ab", ""}));
+}
+
+void TestTextBuffer::clearForgetsEverything()
+{
+    Document doc;
+    doc.type(QStringLiteral("ab"));
+    doc.history.seal();
+    doc.type(QStringLiteral("cd"));
+    doc.undo();
+    doc.history.clear();
+    QVERIFY(!doc.history.canUndo());
+    QVERIFY(!doc.history.canRedo());
+    // What is typed after the clear does not merge with what came before it.
+    doc.type(QStringLiteral("x"));
+    doc.undo();
+    QCOMPARE(doc.text, QStringLiteral("ab"));
+    QVERIFY(!doc.history.canUndo());
+}
+
+QTEST_GUILESS_MAIN(TestTextBuffer)
+#include "tst_textbuffer.moc"
