@@ -1,35 +1,22 @@
 #include "editor/documentpipeline.h"
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPlainTextEdit>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QThread>
 #include <QThreadPool>
-#include <QTimer>
 
 namespace editor {
 
 namespace {
 
 qsizetype g_stepSize = 128 * 1024;
-// How long one step may keep the window from its other events.
-constexpr qint64 StepMilliseconds = 30;
 
-std::u16string_view view(const QString &s)
+// The whole text in the file format, straight from the text area's two pieces.
+void encodeDocument(const TextBuffer &text, format::Writer &writer)
 {
-    return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
-}
-
-// The whole text in the file format. The raw text is the document's characters in one
-// copy, its lines separated by U+2029, which the writer turns into CR LF; it is much faster
-// to take than the text line by line.
-void encodeDocument(const QTextDocument *doc, format::Writer &writer)
-{
-    const QString raw = doc->toRawText();
-    // Each line break takes two bytes in the file where the document counts one character.
-    writer.reserve(size_t(raw.size()) + size_t(doc->blockCount()) + 8);
-    writer.append(view(raw));
+    // Each line break takes two bytes in the file where the text counts one character.
+    writer.reserve(size_t(text.size()) + size_t(text.lineCount()) + 8);
+    const auto [before, after] = text.pieces();
+    writer.append(before);
+    writer.append(after);
 }
 
 // Giving back the memory of a long text takes tens of milliseconds; a pool thread does it
@@ -43,7 +30,7 @@ void releaseAway(T &&value)
 } // namespace
 
 struct DocumentPipeline::Job {
-    enum Stage { Read, Fill, Encode, Confirm, Write };
+    enum Stage { Read, Encode, Confirm, Write };
     Stage stage = Read;
     // Work goes on while the window answers; cleared when the rest is wanted at once.
     bool stepwise = true;
@@ -51,28 +38,19 @@ struct DocumentPipeline::Job {
     QThread *thread = nullptr;
     QString path;
     Finished finished;
-    // Read and Fill
+    // Read
     ReadResult read;
-    qsizetype position = 0;
+    TextBuffer text;
     // Encode, Confirm and Write
     ConfirmLoss confirm;
     format::Writer writer;
-    const QTextDocument *document = nullptr;
+    const TextBuffer *document = nullptr;
     std::string encoded;
     QByteArray bytes;      // the encoded bytes, not copied
     WriteResult written;
 };
 
-DocumentPipeline::DocumentPipeline(QPlainTextEdit *textArea, QObject *parent)
-    : QObject(parent), m_textArea(textArea)
-{
-    // Each step comes from a timer, so input, painting and other timers are served between
-    // steps.
-    m_stepTimer = new QTimer(this);
-    m_stepTimer->setSingleShot(true);
-    m_stepTimer->setInterval(0);
-    connect(m_stepTimer, &QTimer::timeout, this, &DocumentPipeline::step);
-}
+DocumentPipeline::DocumentPipeline(TextArea *textArea, QObject *parent) : QObject(parent), m_textArea(textArea) {}
 
 DocumentPipeline::~DocumentPipeline()
 {
@@ -109,22 +87,14 @@ void DocumentPipeline::end(Outcome outcome, const QString &error)
         finished(outcome, error);
 }
 
-void DocumentPipeline::step()
-{
-    if (!m_job)
-        return;
-    if (m_job->stage == Job::Fill)
-        fillStep();
-}
-
 // ---- Loading
 
 void DocumentPipeline::load(const QString &path, Finished finished)
 {
     if (QFileInfo(path).size() <= g_stepSize) {
-        const ReadResult result = readDocumentFile(path);
+        ReadResult result = readDocumentFile(path);
         if (result.ok)
-            m_textArea->setPlainText(result.text);
+            m_textArea->setText(TextBuffer(std::move(result.text)));
         if (finished)
             finished(result.ok ? Outcome::Done : Outcome::Failed, result.error);
         return;
@@ -134,7 +104,12 @@ void DocumentPipeline::load(const QString &path, Finished finished)
     job->path = path;
     job->finished = std::move(finished);
     begin(std::move(job));
-    runOnThread([](Job &job) { job.read = readDocumentFile(job.path); });
+    // The thread reads, decodes and indexes the text; the window only takes it over.
+    runOnThread([](Job &job) {
+        job.read = readDocumentFile(job.path);
+        if (job.read.ok)
+            job.text = TextBuffer(std::move(job.read.text));
+    });
 }
 
 void DocumentPipeline::readDone()
@@ -144,41 +119,7 @@ void DocumentPipeline::readDone()
         end(Outcome::Failed, job.read.error);
         return;
     }
-    if (job.read.text.size() <= g_stepSize) {
-        m_textArea->setPlainText(job.read.text);
-        end(Outcome::Done, QString());
-        return;
-    }
-    // A long text goes into the text area a piece at a time; filling is not an edit the
-    // user could undo.
-    job.stage = Job::Fill;
-    m_textArea->document()->setUndoRedoEnabled(false);
-    m_textArea->clear();
-    if (job.stepwise)
-        m_stepTimer->start();
-}
-
-void DocumentPipeline::fillStep()
-{
-    Job &job = *m_job;
-    const QString &text = job.read.text;
-    // Pieces go in until the step has taken its share of time.
-    QElapsedTimer timer;
-    timer.start();
-    QTextCursor cursor(m_textArea->document());
-    cursor.movePosition(QTextCursor::End);
-    do {
-        const qsizetype n = qMin(g_stepSize, text.size() - job.position);
-        cursor.insertText(text.mid(job.position, n));
-        job.position += n;
-    } while (job.position < text.size() && (!job.stepwise || timer.elapsed() < StepMilliseconds));
-    if (job.position < text.size()) {
-        m_stepTimer->start();
-        return;
-    }
-    m_textArea->document()->setUndoRedoEnabled(true);
-    m_textArea->moveCursor(QTextCursor::Start);
-    releaseAway(std::move(job.read.text));
+    m_textArea->setText(std::move(job.text));
     end(Outcome::Done, QString());
 }
 
@@ -186,10 +127,10 @@ void DocumentPipeline::fillStep()
 
 void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss confirm, Finished finished)
 {
-    QTextDocument *doc = m_textArea->document();
+    const TextBuffer *doc = &m_textArea->text();
     auto job = std::make_unique<Job>();
     job->stage = Job::Encode;
-    job->stepwise = stepwise && doc->characterCount() > g_stepSize;
+    job->stepwise = stepwise && doc->size() > g_stepSize;
     job->path = path;
     job->confirm = std::move(confirm);
     job->finished = std::move(finished);
@@ -203,11 +144,11 @@ void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss conf
     }
     // The text is encoded on the thread while the window goes on. Busy, the text area is
     // read-only and no command changes the document, so the thread reads it undisturbed;
-    // the window only lays out and paints it, which leaves the text alone.
+    // the window only draws it, which leaves the text alone.
     runOnThread(&DocumentPipeline::encode);
 }
 
-void DocumentPipeline::encode(Job &job) { encodeDocument(job.document, job.writer); }
+void DocumentPipeline::encode(Job &job) { encodeDocument(*job.document, job.writer); }
 
 void DocumentPipeline::encodingDone()
 {
@@ -237,7 +178,7 @@ void DocumentPipeline::encodingDone()
 QByteArray DocumentPipeline::documentBytes() const
 {
     format::Writer writer;
-    encodeDocument(m_textArea->document(), writer);
+    encodeDocument(m_textArea->text(), writer);
     const std::string bytes = writer.finish();
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
@@ -283,9 +224,6 @@ bool DocumentPipeline::finish()
         case Job::Encode:
         case Job::Write:
             threadDone();
-            break;
-        case Job::Fill:
-            fillStep();
             break;
         case Job::Confirm:
             return false;

@@ -1,18 +1,17 @@
 #pragma once
 // Moving a document between a file and the text area while the window goes on answering.
-// Reading, encoding and writing run on a thread of their own; filling the text area runs a
-// step at a time between the window's other events. While such work is under
-// way the pipeline is busy, and it stops being busy however the work ends: done, failed,
-// declined, or completed at once by finish().
+// Reading, decoding and indexing a long text, and encoding and writing it, run on a thread
+// of their own; the text area takes the finished text in one hand-over. While such work is
+// under way the pipeline is busy, and it stops being busy however the work ends: done,
+// failed, declined, or completed at once by finish().
 #include "editor/docformat.h"
 #include "editor/documentfile.h"
+#include "editor/textarea.h"
 #include <QObject>
 #include <functional>
 #include <memory>
 
-class QPlainTextEdit;
 class QThread;
-class QTimer;
 
 namespace editor {
 
@@ -26,14 +25,13 @@ public:
     // them as question marks.
     using ConfirmLoss = std::function<bool(const format::Writer &)>;
 
-    explicit DocumentPipeline(QPlainTextEdit *textArea, QObject *parent = nullptr);
+    explicit DocumentPipeline(TextArea *textArea, QObject *parent = nullptr);
     ~DocumentPipeline() override;
 
     bool isBusy() const { return m_busy; }
 
     // Reads path and puts its text into the text area. A file longer than one step is read
-    // away from the window's thread and goes in a step at a time; a shorter one is done
-    // before this returns.
+    // away from the window's thread; a shorter one is done before this returns.
     void load(const QString &path, Finished finished);
     // Writes the text area's content to path. With `stepwise`, a text longer than one step
     // is encoded and written away from the window's thread; otherwise all is done before
@@ -43,7 +41,7 @@ public:
     // open (it is answered in a nested event loop), so the work cannot be completed yet.
     bool finish();
 
-    // How much text one step handles (characters).
+    // How long a text may be (characters) to be read or written before the call returns.
     static void setStepSize(qsizetype characters);
     static qsizetype stepSize();
 
@@ -58,16 +56,13 @@ private:
 
     void begin(std::unique_ptr<Job> job);
     void end(Outcome outcome, const QString &error);
-    void step();
     void readDone();
-    void fillStep();
     static void encode(Job &job);
     void encodingDone();
     void runOnThread(void (*work)(Job &));
     void threadDone();
 
-    QPlainTextEdit *m_textArea;
-    QTimer *m_stepTimer;
+    TextArea *m_textArea;
     std::unique_ptr<Job> m_job;
     bool m_busy = false;
 };

@@ -98,7 +98,6 @@ frmMain::frmMain(QWidget *parent) : forms::Form(parent)
 
     ctrlTextEdit = new TextArea(m_inner, QStringLiteral("ctrlTextEdit"));
     forms::setFont(ctrlTextEdit, QStringLiteral("Times New Roman"), 11.25);
-    ctrlTextEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     ctrlTextEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ctrlTextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QList<QKeySequence> menuKeys;
@@ -130,7 +129,7 @@ frmMain::frmMain(QWidget *parent) : forms::Form(parent)
     connect(paste, &QAction::triggered, this, &frmMain::Paste);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::showAbout);
     connect(tbToolBar, &QToolBar::actionTriggered, this, &frmMain::tbToolBar_ButtonClick);
-    connect(ctrlTextEdit, &QPlainTextEdit::textChanged, this, [this] { Saved = false; });
+    connect(ctrlTextEdit, &TextArea::textChanged, this, [this] { Saved = false; });
     connect(ctrlTextEdit, &TextArea::keyPress, this, [this](int keyAscii) {
         if (keyAscii > 0 && keyAscii < 1000)
             Saved = false;
@@ -277,7 +276,7 @@ void frmMain::New()
 void frmMain::newDocument()
 {
     // Emptying a text that is already empty changes nothing.
-    if (!ctrlTextEdit->document()->isEmpty())
+    if (!ctrlTextEdit->isEmpty())
         ctrlTextEdit->clear();
     DocumentPath.clear();
 }
@@ -448,40 +447,30 @@ void frmMain::showBusy(bool busy)
 // ---- Clipboard
 
 namespace {
-// The clipboard is emptied, then given the selection (or nothing) with its lines
-// ending in LF.
-void copySelection(const QTextCursor &cursor)
+// The clipboard is emptied, then given the selection (or nothing).
+void copySelection(const TextArea *textArea)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    QString text = cursor.selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    clipboard->setText(text);
+    clipboard->setText(textArea->selectedText());
 }
 } // namespace
 
 void frmMain::Cut()
 {
-    QTextCursor cursor = ctrlTextEdit->textCursor();
-    copySelection(cursor);
-    if (cursor.hasSelection() && !ctrlTextEdit->isReadOnly()) {
-        cursor.removeSelectedText();
-        ctrlTextEdit->setTextCursor(cursor);
-    }
+    copySelection(ctrlTextEdit);
+    if (ctrlTextEdit->hasSelection())
+        ctrlTextEdit->insertPlainText(QString());
 }
 
-void frmMain::Copy() { copySelection(ctrlTextEdit->textCursor()); }
+void frmMain::Copy() { copySelection(ctrlTextEdit); }
 
 void frmMain::Paste()
 {
-    if (ctrlTextEdit->isReadOnly())
-        return;
     const QString text = QGuiApplication::clipboard()->text();
-    QTextCursor cursor = ctrlTextEdit->textCursor();
-    if (text.isEmpty() && !cursor.hasSelection())
+    if (text.isEmpty() && !ctrlTextEdit->hasSelection())
         return;
-    cursor.insertText(text);
-    ctrlTextEdit->setTextCursor(cursor);
+    ctrlTextEdit->insertPlainText(text);
 }
 
 // ---- Help

@@ -2,6 +2,7 @@
 // The editor's one window: menus, toolbar, text area, status bar, the document state
 // and the file commands that move the document between the text area and a file.
 #include "editor/documentpipeline.h"
+#include "editor/textarea.h"
 #include "editor/widgets.h"
 #include "forms/controls.h"
 #include "forms/form.h"

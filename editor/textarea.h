@@ -56,7 +56,8 @@ public:
     bool isUndoAvailable() const { return m_history.canUndo(); }
     bool isRedoAvailable() const { return m_history.canRedo(); }
 
-    // Where the caret is drawn, in the viewport's coordinates.
+    // Where the caret is drawn, in the viewport's coordinates. (Input methods are answered
+    // in the text area's own coordinates, which differ by the frame.)
     QRect caretRect() const;
     // The text position nearest to a point of the viewport.
     qsizetype positionAt(const QPoint &point) const;
@@ -93,19 +94,18 @@ protected:
 private:
     friend class TextAreaAccessible;
     enum class Unit { Character, Word, Line };
-    enum class EditKind { Typing, Deleting, Other };
+    using EditKind = EditHistory::Kind;
 
     // The one way the content changes: replaces [from, to) by `text`, records it for undo,
     // updates the index, the view, screen readers and listeners.
     void replace(qsizetype from, qsizetype to, const QString &text, EditKind kind);
     void applyEdit(qsizetype from, qsizetype removedLength, const QString &inserted);
-    void contentReplaced();
+    void contentReplaced(const QString &oldTextForScreenReaders);
     void moveTo(qsizetype position, bool keepAnchor);
     bool handleNavigation(QKeyEvent *event);
     bool handleEditing(QKeyEvent *event);
     qsizetype wordBoundary(qsizetype position, bool forward) const;
     qsizetype lineUpDown(qsizetype lines) const;
-    void selectUnitAt(qsizetype position, Unit unit);
     void copyToSelectionClipboard();
     QMenu *createContextMenu();
 
@@ -117,9 +117,16 @@ private:
     void updateScrollBars();
     void ensureCaretVisible();
     void restartBlink();
-    void updateCaretLine();
+    void ensureVisible(qsizetype position);
+    void dragTo(const QPoint &viewportPoint);
+    std::pair<qsizetype, qsizetype> unitAt(qsizetype position, Unit unit) const;
+    void notifyCaret();
     int visibleLineCount() const;
     int contentX() const;
+    // Where a line's top is drawn in the viewport.
+    int lineTop(qsizetype line) const;
+    // After the caret or the selection moved: keeps it in view and tells everyone.
+    void caretMoved(bool hadSelection);
 
     TextBuffer m_text;
     EditHistory m_history;
@@ -135,8 +142,7 @@ private:
 
     int m_lineHeight = 1;
     int m_ascent = 0;
-    int m_widest = 0;   // the widest line measured so far, in pixels
-    qsizetype m_widestMeasuredLine = -1;
+    mutable int m_widest = 0;   // the widest line measured so far, in pixels
 
     struct CachedLayout {
         qsizetype line = -1;
@@ -149,7 +155,8 @@ private:
     QBasicTimer m_dragScroll;
     bool m_dragging = false;
     Unit m_dragUnit = Unit::Character;
-    qsizetype m_dragOrigin = 0;
+    // The word or line a drag by words or lines started on.
+    qsizetype m_dragOriginStart = 0, m_dragOriginEnd = 0;
     QBasicTimer m_tripleClick;
     QPoint m_tripleClickPoint;
 };

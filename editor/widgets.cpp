@@ -3,7 +3,6 @@
 #include "forms/filedialog.h"
 #include <QBitmap>
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QLocale>
 
 namespace editor {
@@ -50,36 +49,6 @@ void ImageList::add(const QString &key, const QPixmap &picture)
     const QBitmap mask = masked.createMaskFromColor(forms::color(m_mask), Qt::MaskInColor);
     masked.setMask(mask);
     m_pictures.insert(key, masked);
-}
-
-// ---- TextArea
-
-TextArea::TextArea(QWidget *parent, const QString &name) : QPlainTextEdit(parent)
-{
-    setObjectName(name);
-    setAccessibleName(QStringLiteral("Text"));
-}
-
-bool TextArea::event(QEvent *event)
-{
-    // The text area would take Ctrl+A, Ctrl+C and the like for itself; the menus have them.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QKeySequence pressed(key->keyCombination());
-        if (m_menuKeys.contains(pressed)) {
-            event->ignore();
-            return true;
-        }
-    }
-    return QPlainTextEdit::event(event);
-}
-
-void TextArea::keyPressEvent(QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (!text.isEmpty())
-        emit keyPress(qint16(text.at(0).unicode()));
-    QPlainTextEdit::keyPressEvent(event);
 }
 
 // ---- StatusBar

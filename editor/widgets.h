@@ -1,13 +1,12 @@
 #pragma once
-// The editor window's platform pieces: the shared file dialog, the toolbar's image list,
-// the text area and the status bar.
+// The editor window's platform pieces: the shared file dialog, the toolbar's image list
+// and the status bar. The text area has a file of its own.
 #include "forms/timer.h"
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QList>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <cstdint>
 
@@ -47,25 +46,6 @@ public:
 private:
     std::uint32_t m_mask;
     QHash<QString, QPixmap> m_pictures;
-};
-
-// The multi-line text box. It reports each key press's character code before handling
-// the key, and leaves the window's menu shortcuts to the menus.
-class TextArea : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    TextArea(QWidget *parent, const QString &name);
-    void setMenuShortcuts(const QList<QKeySequence> &keys) { m_menuKeys = keys; }
-
-signals:
-    void keyPress(int keyAscii);
-
-protected:
-    bool event(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    QList<QKeySequence> m_menuKeys;
 };
 
 // The status bar: a text panel, then the date and the time, which it keeps current.

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
@@ -67,9 +68,9 @@ struct StallMeter {
     QByteArray figure() const { return QByteArray::number(longest) + '/' + QByteArray::number(longestCpu); }
 };
 
-double keystrokes(editor::frmMain &w, QTextCursor::MoveOperation where, double *worst)
+double keystrokes(editor::frmMain &w, bool atEnd, double *worst)
 {
-    w.ctrlTextEdit->moveCursor(where);
+    w.ctrlTextEdit->setCaret(atEnd ? w.ctrlTextEdit->text().size() : 0);
     QVector<qint64> times;
     for (int i = 0; i < 50; ++i) {
         QElapsedTimer t;
@@ -90,7 +91,7 @@ double keystrokes(editor::frmMain &w, QTextCursor::MoveOperation where, double *
 // typist would, and returns the longest the loop went without a turn meanwhile (ms).
 QByteArray typingStall(editor::frmMain &w)
 {
-    w.ctrlTextEdit->moveCursor(QTextCursor::End);
+    w.ctrlTextEdit->setCaret(w.ctrlTextEdit->text().size());
     StallMeter stall;
     QEventLoop loop;
     QTimer keys;
@@ -180,8 +181,8 @@ int main(int argc, char *argv[])
     settle();
     const QByteArray typingEndStall = typingStall(*w);
     double endWorst = 0, startWorst = 0;
-    const double endMedian = keystrokes(*w, QTextCursor::End, &endWorst);
-    const double startMedian = keystrokes(*w, QTextCursor::Start, &startWorst);
+    const double endMedian = keystrokes(*w, true, &endWorst);
+    const double startMedian = keystrokes(*w, false, &startWorst);
 
     w->DocumentPath.clear();
     settle();

@@ -122,7 +122,6 @@ void TestFrmMain::windowAsDesigned()
     QCOMPARE(w->ctrlTextEdit->font().family(), QStringLiteral("Times New Roman"));
     QCOMPARE(w->ctrlTextEdit->font().pointSizeF(), 11.25);
     QVERIFY(QFontInfo(w->ctrlTextEdit->font()).family().contains(QStringLiteral("Serif")));
-    QCOMPARE(w->ctrlTextEdit->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(w->ctrlTextEdit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(w->ctrlTextEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
@@ -299,7 +298,7 @@ void TestFrmMain::openOddFiles()
     dialogs.choose(path);
     w->Open();
     QCOMPARE(boxes.shown.size(), 0);
-    QCOMPARE(w->ctrlTextEdit->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), text);
+    QCOMPARE(w->ctrlTextEdit->toPlainText(), text);
     QCOMPARE(w->caption(), QStringLiteral("Text Editor[ %1 ]").arg(path));
 }
 
@@ -615,7 +614,8 @@ void TestFrmMain::unrepresentableCharactersAsk()
     boxes.answer(Yes);   // save the changes
     boxes.answer(Yes);   // replace
     boxes.answer(No);    // not with question marks
-    w->ctrlTextEdit->appendPlainText(QStringLiteral("\u03B3"));
+    w->ctrlTextEdit->setCaret(w->ctrlTextEdit->text().size());
+    w->ctrlTextEdit->insertPlainText(QStringLiteral("\n\u03B3"));
     w->DocumentPath = path;
     QVERIFY(!close(w));
     QCOMPARE(boxes.shown.size(), 3);
@@ -641,7 +641,7 @@ void TestFrmMain::keyPressesMarkChanged()
     QFETCH(QString, text);
     frmMain *w = open();
     w->ctrlTextEdit->setPlainText(QStringLiteral("abc"));
-    w->ctrlTextEdit->moveCursor(QTextCursor::Start);
+    w->ctrlTextEdit->setCaret(0);
     w->Saved = true;
     QTest::keyClick(w->ctrlTextEdit, Qt::Key(key));
     QCOMPARE(w->Saved, !changed);
@@ -662,7 +662,7 @@ void TestFrmMain::ctrlAIsSaveAs()
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].title, QStringLiteral("Save"));
     QVERIFY(w->DocumentPath.isEmpty());   // Save As forgot it
-    QVERIFY(!w->ctrlTextEdit->textCursor().hasSelection());
+    QVERIFY(!w->ctrlTextEdit->hasSelection());
     QCOMPARE(w->ctrlTextEdit->toPlainText(), QStringLiteral("words"));
 
     // The other file keys reach the menus too.
@@ -682,10 +682,7 @@ void TestFrmMain::clipboardPlainText()
     w->Copy();   // nothing selected: the clipboard holds the empty text
     QCOMPARE(clipboard->text(), QString());
 
-    QTextCursor c = w->ctrlTextEdit->textCursor();
-    c.setPosition(2);
-    c.setPosition(6, QTextCursor::KeepAnchor);
-    w->ctrlTextEdit->setTextCursor(c);
+    w->ctrlTextEdit->setSelection(2, 6);
     w->Saved = true;
     w->Cut();
     QCOMPARE(clipboard->text(), QStringLiteral("e\ntw"));
@@ -700,10 +697,7 @@ void TestFrmMain::clipboardPlainText()
     auto *html = new QMimeData;
     html->setHtml(QStringLiteral("<b>bold</b>"));
     clipboard->setMimeData(html);
-    c = w->ctrlTextEdit->textCursor();
-    c.setPosition(0);
-    c.setPosition(4, QTextCursor::KeepAnchor);
-    w->ctrlTextEdit->setTextCursor(c);
+    w->ctrlTextEdit->setSelection(0, 4);
     w->Paste();
     QCOMPARE(w->ctrlTextEdit->toPlainText(), QStringLiteral("two\nthree"));
 }
@@ -802,7 +796,7 @@ void TestFrmMain::cancelledCloseAfterPendingSaveLeavesWindowUsable()
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(w->tbToolBar->isEnabled());
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
-    w->ctrlTextEdit->moveCursor(QTextCursor::End);
+    w->ctrlTextEdit->setCaret(w->ctrlTextEdit->text().size());
     QTest::keyClicks(w->ctrlTextEdit, QStringLiteral("!"));
     QVERIFY(w->ctrlTextEdit->toPlainText().endsWith(QStringLiteral("!")));
 
