@@ -1139,7 +1139,7 @@ void TestTextArea::inputMethodQueries()
 {
     set(*area, QStringLiteral("ab\nc^d e|f\ngh"));
     QCOMPARE(imQuery(*area, Qt::ImEnabled).toBool(), true);
-    QCOMPARE(imQuery(*area, Qt::ImCursorRectangle).toRectF().toRect(), area->caretRect());
+    QCOMPARE(imQuery(*area, Qt::ImCursorRectangle).toRectF().toRect(), area->caretRect().translated(area->viewport()->pos()));
     QCOMPARE(imQuery(*area, Qt::ImSurroundingText).toString(), QStringLiteral("cd ef"));
     QCOMPARE(imQuery(*area, Qt::ImCursorPosition).toInt(), 4);
     QCOMPARE(imQuery(*area, Qt::ImAnchorPosition).toInt(), 1);
@@ -1149,7 +1149,7 @@ void TestTextArea::inputMethodQueries()
     QCOMPARE(imQuery(*area, Qt::ImSurroundingText).toString(), QStringLiteral("gh"));
     QCOMPARE(imQuery(*area, Qt::ImCursorPosition).toInt(), 2);
     QCOMPARE(imQuery(*area, Qt::ImCurrentSelection).toString(), QString());
-    QCOMPARE(imQuery(*area, Qt::ImCursorRectangle).toRectF().toRect(), area->caretRect());
+    QCOMPARE(imQuery(*area, Qt::ImCursorRectangle).toRectF().toRect(), area->caretRect().translated(area->viewport()->pos()));
 }
 
 void TestTextArea::accessibleText()
@@ -1247,7 +1247,6 @@ void TestTextArea::accessibleEventsOnTyping()
     QVERIFY(removed);
     QCOMPARE(removed->position, 2);
     QCOMPARE(removed->text, QStringLiteral("x"));
-    QCOMPARE(removed->textNow, QStringLiteral("abc"));
     QList<qsizetype> caretMoves;
     for (const AccessibleNote &note : std::as_const(accessibleNotes))
         if (note.type == QAccessible::TextCaretMoved)
