@@ -30,6 +30,13 @@ constexpr qsizetype MeasuredLineLimit = 20000;
 // Giving back the memory of a long text takes tens of milliseconds; a pool thread does it.
 constexpr qsizetype ReleaseAwayLimit = 1 << 20;
 
+// Ctrl+Y redoes on every desktop, as it does in the programs our users know; X11's own
+// key bindings offer only Ctrl+Shift+Z.
+bool isRedoKey(const QKeyEvent *key)
+{
+    return key->matches(QKeySequence::Redo) || key->keyCombination() == (Qt::ControlModifier | Qt::Key_Y);
+}
+
 bool isLowSurrogate(QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDFFF; }
 bool isHighSurrogate(QChar c) { return c.unicode() >= 0xD800 && c.unicode() <= 0xDBFF; }
 
@@ -608,7 +615,7 @@ bool TextArea::event(QEvent *event)
         // window has.
         const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint()
                             && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (typing || key == QKeySequence::Undo || key == QKeySequence::Redo || key == QKeySequence::Delete
+        if (typing || key == QKeySequence::Undo || isRedoKey(key) || key == QKeySequence::Delete
             || key == QKeySequence::MoveToStartOfLine || key == QKeySequence::MoveToEndOfLine
             || key == QKeySequence::MoveToNextWord || key == QKeySequence::MoveToPreviousWord) {
             event->accept();
@@ -738,7 +745,7 @@ bool TextArea::handleEditing(QKeyEvent *e)
         undo();
         return true;
     }
-    if (e == QKeySequence::Redo) {
+    if (isRedoKey(e)) {
         redo();
         return true;
     }
