@@ -577,6 +577,20 @@ void TestTextArea::undoStepsFollowTheTyping()
     area->undo();
     QCOMPARE(state(*area), QStringLiteral("one| two"));
 
+    // The caret going away and coming back ends the step, by keys or by a click.
+    area->clear();
+    QTest::keyClicks(area.get(), QStringLiteral("ab"));
+    press(*area, Qt::Key_Left);
+    press(*area, Qt::Key_Right);
+    QTest::keyClicks(area.get(), QStringLiteral("cd"));
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, pointOf(*area, 4));
+    QTest::keyClicks(area.get(), QStringLiteral("ef"));
+    QCOMPARE(state(*area), QStringLiteral("abcdef|"));
+    area->undo();
+    QCOMPARE(area->toPlainText(), QStringLiteral("abcd"));
+    area->undo();
+    QCOMPARE(area->toPlainText(), QStringLiteral("ab"));
+
     // A click elsewhere ends the step.
     set(*area, QStringLiteral("|one"));
     QTest::keyClicks(area.get(), QStringLiteral("ab"));
@@ -970,6 +984,14 @@ void TestTextArea::verticalRangeFollowsTheLines()
     const QPoint bottomLeft(2, area->viewport()->height() - 2);
     QVERIFY(area->firstVisibleLine() > 100);
     QVERIFY(area->text().lineOf(area->positionAt(bottomLeft)) >= 198);
+
+    // A taller view needs less range, and the last line stays the last one reached.
+    area->resize(area->width(), area->height() + 10 * area->lineHeight());
+    QVERIFY(bar->maximum() < twoHundred);
+    bar->setValue(bar->maximum());
+    QCOMPARE(area->text().lineOf(area->positionAt(QPoint(2, area->viewport()->height() - 2))), 199);
+    area->resize(area->width(), area->height() - 10 * area->lineHeight());
+    QCOMPARE(bar->maximum(), twoHundred);
 
     // Lines typed and deleted move the range with them.
     area->setCaret(area->text().size());
