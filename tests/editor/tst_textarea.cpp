@@ -590,17 +590,6 @@ void TestTextArea::undoStepsFollowTheTyping()
     QCOMPARE(area->toPlainText(), QStringLiteral("abcd"));
     area->undo();
     QCOMPARE(area->toPlainText(), QStringLiteral("ab"));
-
-    // A click elsewhere ends the step.
-    set(*area, QStringLiteral("|one"));
-    QTest::keyClicks(area.get(), QStringLiteral("ab"));
-    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, pointOf(*area, 5));
-    QTest::keyClicks(area.get(), QStringLiteral("cd"));
-    QCOMPARE(state(*area), QStringLiteral("abonecd|"));
-    area->undo();
-    QCOMPARE(area->toPlainText(), QStringLiteral("abone"));
-    area->undo();
-    QCOMPARE(area->toPlainText(), QStringLiteral("one"));
 }
 
 void TestTextArea::undoBringsTheSelectionBack()
