@@ -355,6 +355,18 @@ void TestTextArea::keys_data()
     QTest::newRow("return at the end: empty last line") << "ab|" << QKeySequence(Qt::Key_Return) << "ab\n|";
     QTest::newRow("tab is typed") << "a|b" << QKeySequence(Qt::Key_Tab) << "a\t|b";
     QTest::newRow("escape changes nothing") << "a^bc|d" << QKeySequence(Qt::Key_Escape) << "a^bc|d";
+    QTest::newRow("ctrl+backspace deletes back to the word start")
+        << "one two|" << QKeySequence(ctrl | Qt::Key_Backspace) << "one |";
+    QTest::newRow("ctrl+delete deletes to the next word")
+        << "|one two" << QKeySequence(ctrl | Qt::Key_Delete) << "|two";
+    // A character outside the basic plane is two UTF-16 units; no key splits it.
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("backspace takes a whole emoji") << "a" + emoji + "|b" << QKeySequence(Qt::Key_Backspace) << "a|b";
+    QTest::newRow("delete takes a whole emoji") << "a|" + emoji + "b" << QKeySequence(Qt::Key_Delete) << "a|b";
+    QTest::newRow("left steps over a whole emoji") << "a" + emoji + "|b" << QKeySequence(Qt::Key_Left)
+                                                   << "a|" + emoji + "b";
+    QTest::newRow("shift+right selects a whole emoji") << "a|" + emoji + "b" << QKeySequence(shift | Qt::Key_Right)
+                                                       << "a^" + emoji + "|b";
 
     // Characters and lines
     QTest::newRow("left") << "ab|c" << QKeySequence(Qt::Key_Left) << "a|bc";
