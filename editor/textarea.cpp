@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -252,6 +253,8 @@ TextArea::TextArea(QWidget *parent, const QString &name) : QAbstractScrollArea(p
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     horizontalScrollBar()->setSingleStep(20);
     updateMetrics();
 }
@@ -823,6 +826,15 @@ void TextArea::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_dragUnit = Unit::Character;
+    const bool insideSelection = hasSelection() && position > std::min(m_anchor, m_caret)
+                                 && position < std::max(m_anchor, m_caret);
+    if (insideSelection && !(event->modifiers() & Qt::ShiftModifier)) {
+        // Perhaps the start of dragging the text away; a click without moving places the caret.
+        m_dragging = false;
+        m_mayDragText = true;
+        m_pressPoint = point;
+        return;
+    }
     if (event->modifiers() & Qt::ShiftModifier) {
         setSelection(m_anchor, position);
     } else {
@@ -862,9 +874,25 @@ void TextArea::dragTo(const QPoint &viewportPoint)
 
 void TextArea::mouseMoveEvent(QMouseEvent *event)
 {
+    const QPoint point = event->position().toPoint();
+    if (m_mayDragText && (event->buttons() & Qt::LeftButton)) {
+        if ((point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_mayDragText = false;
+        auto *drag = new QDrag(this);
+        auto *data = new QMimeData;
+        data->setText(selectedText());
+        drag->setMimeData(data);
+        const Qt::DropAction action = drag->exec(m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        // Moved into another program: the text leaves this one. A move within the text was
+        // done by the drop itself.
+        if (action == Qt::MoveAction && drag->target() && drag->target() != this && drag->target() != viewport()
+            && hasSelection())
+            replace(m_anchor, m_caret, QString(), EditKind::Other);
+        return;
+    }
     if (!m_dragging || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint point = event->position().toPoint();
     dragTo(point);
     // Outside the text the selection goes on by itself, scrolling the text along.
     if (viewport()->rect().contains(point))
@@ -877,6 +905,10 @@ void TextArea::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    if (m_mayDragText) {
+        m_mayDragText = false;
+        setCaret(positionAt(event->position().toPoint()));
+    }
     m_dragging = false;
     m_dragScroll.stop();
     copyToSelectionClipboard();
@@ -951,6 +983,78 @@ void TextArea::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = createContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+// ---- Dragging text in
+
+void TextArea::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_readOnly || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TextArea::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_readOnly || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const qsizetype position = positionAt(event->position().toPoint());
+    // Text dropped onto itself stays where it is.
+    const bool ontoItself = event->source() == this && position >= std::min(m_anchor, m_caret)
+                            && position <= std::max(m_anchor, m_caret) && hasSelection();
+    if (ontoItself) {
+        event->ignore();
+    } else {
+        if (event->source() == this && event->possibleActions() & Qt::MoveAction)
+            event->setDropAction(Qt::MoveAction);
+        else
+            event->acceptProposedAction();
+        event->accept();
+    }
+    if (position != m_dropCaret) {
+        m_dropCaret = ontoItself ? -1 : position;
+        viewport()->update();
+    }
+}
+
+void TextArea::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dropCaret = -1;
+    viewport()->update();
+}
+
+void TextArea::dropEvent(QDropEvent *event)
+{
+    m_dropCaret = -1;
+    viewport()->update();
+    if (m_readOnly || !event->mimeData()->hasText())
+        return;
+    qsizetype position = positionAt(event->position().toPoint());
+    QString text = event->mimeData()->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (event->source() == this && hasSelection() && (event->possibleActions() & Qt::MoveAction)) {
+        const qsizetype start = std::min(m_anchor, m_caret);
+        const qsizetype end = std::max(m_anchor, m_caret);
+        if (position >= start && position <= end) {
+            event->ignore();
+            return;
+        }
+        replace(start, end, QString(), EditKind::Other);
+        if (position > end)
+            position -= end - start;
+        event->setDropAction(Qt::MoveAction);
+    } else {
+        event->acceptProposedAction();
+    }
+    replace(position, position, text, EditKind::Other);
+    setSelection(position, position + text.size());
+    event->accept();
+    setFocus();
 }
 
 // ---- Focus, caret and input methods
@@ -1196,6 +1300,8 @@ void TextArea::paintEvent(QPaintEvent *event)
             }
         }
         layout.draw(&painter, QPointF(x, top), selections);
+        if (m_dropCaret >= start && m_dropCaret <= end)
+            layout.drawCursor(&painter, QPointF(x, top), int(m_dropCaret - start), 1);
         if (line == caretLine && m_caretShown && hasFocus() && !m_readOnly) {
             const int column = int(m_caret - start) + (m_preedit.isEmpty() ? 0 : m_preeditCaret);
             layout.drawCursor(&painter, QPointF(x, top), column, 1);
