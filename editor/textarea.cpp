@@ -407,12 +407,20 @@ void TextArea::applyEdit(qsizetype from, qsizetype removedLength, const QString 
         QAccessibleTextRemoveEvent event(this, int(from), m_text.text(from, from + removedLength));
         QAccessible::updateAccessibility(&event);
     }
+    const qsizetype line = m_text.lineOf(from);
+    const bool withinLine = m_text.lineOf(from + removedLength) == line && !inserted.contains(QLatin1Char('\n'));
     m_text.remove(from, removedLength);
     m_text.insert(from, inserted);
     // Positions after the edit move; the caret and anchor are set by the caller.
     m_anchor = std::min(m_anchor, m_text.size());
     m_caret = std::min(m_caret, m_text.size());
-    forgetLayouts();
+    // Typing within a line changes that line alone; the other lines keep their layouts.
+    // Lines after a line break that came or went are numbered anew and laid out again.
+    m_layouts.erase(std::remove_if(m_layouts.begin(), m_layouts.end(),
+                                   [&](const CachedLayout &cached) {
+                                       return withinLine ? cached.line == line : cached.line >= line;
+                                   }),
+                    m_layouts.end());
     updateScrollBars();
     viewport()->update();
     if (QAccessible::isActive() && !inserted.isEmpty()) {
