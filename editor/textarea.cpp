@@ -1193,9 +1193,15 @@ void TextArea::changeEvent(QEvent *event)
 
 void TextArea::updateMetrics()
 {
-    const QFontMetricsF metrics(font());
-    m_lineHeight = std::max(1, qCeil(metrics.height()));
-    m_ascent = qCeil(metrics.ascent());
+    // Lines are as high as a laid-out line of the font with its leading, as in the stock
+    // plain-text areas.
+    QTextLayout sample(QStringLiteral("Xg"), font());
+    sample.beginLayout();
+    QTextLine line = sample.createLine();
+    line.setLeadingIncluded(true);
+    sample.endLayout();
+    m_lineHeight = std::max(1, qCeil(line.height()));
+    m_ascent = qCeil(line.ascent());
 }
 
 void TextArea::forgetLayouts() const { m_layouts.clear(); }
@@ -1233,6 +1239,7 @@ const QTextLayout &TextArea::layoutOf(qsizetype line) const
     }
     layout->beginLayout();
     QTextLine textLine = layout->createLine();
+    textLine.setLeadingIncluded(true);
     textLine.setLineWidth(1e7);
     textLine.setPosition(QPointF(0, 0));
     layout->endLayout();
