@@ -1,5 +1,9 @@
 #include "editor/docformat.h"
+#include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace editor::format {
 
@@ -130,31 +134,68 @@ void Writer::appendLineBreak()
 }
 
 namespace {
-// Characters that stand for themselves in the file: printable ASCII, tabs and the like, and
-// the Latin-1 letters and signs.
-bool isPlainByte(char16_t u)
+#ifdef __SSE2__
+// Whether sixteen units are all ASCII and none is CR or LF, and if so their bytes at out.
+bool copyPlainSixteen(const char16_t *units, char *out)
 {
-    return (u < 0x80 && u != u'\n' && u != u'\r') || (u >= 0xA0 && u <= 0xFF);
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + 8));
+    const __m128i notAscii = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(short(0xFF80)));
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lineBreak = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, lf), _mm_cmpeq_epi16(b, lf)),
+                                           _mm_or_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(b, cr)));
+    const __m128i bad = _mm_or_si128(lineBreak, _mm_xor_si128(_mm_cmpeq_epi16(notAscii, _mm_setzero_si128()),
+                                                              _mm_set1_epi16(-1)));
+    if (_mm_movemask_epi8(bad) != 0)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(a, b));
+    return true;
 }
+#endif
 } // namespace
 
 void Writer::append(std::u16string_view text)
 {
+    // Most of a document is ASCII and Latin-1 with LF line breaks; those are converted in
+    // one tight pass through a small buffer. Anything else (CR, the Unicode line breaks,
+    // surrogates, characters the code page lacks or maps elsewhere) takes the careful path
+    // one unit at a time.
+    constexpr std::size_t Block = 8192;
+    char buffer[2 * Block];
     std::size_t i = 0;
     while (i < text.size()) {
-        // Most of a document is plain bytes; a run of them is copied in one go.
-        if (!m_highSurrogate && !m_pendingCR && isPlainByte(text[i])) {
-            std::size_t end = i + 1;
-            while (end < text.size() && isPlainByte(text[end]))
-                ++end;
-            const std::size_t at = m_bytes.size();
-            m_bytes.resize(at + (end - i));
-            char *out = m_bytes.data() + at;
-            for (; i < end; ++i)
-                *out++ = char(text[i]);
+        if (m_highSurrogate || m_pendingCR) {
+            appendUnit(text[i++]);
             continue;
         }
-        appendUnit(text[i++]);
+        const std::size_t end = std::min(text.size(), i + Block);
+        char *out = buffer;
+        bool careful = false;
+        while (i < end && !careful) {
+#ifdef __SSE2__
+            while (i + 16 <= end && copyPlainSixteen(text.data() + i, out)) {
+                i += 16;
+                out += 16;
+            }
+#endif
+            for (const std::size_t stop = std::min(end, i + 16); i < stop; ++i) {
+                const char16_t u = text[i];
+                if ((u < 0x80 && u != u'\r' && u != u'\n') || (u >= 0xA0 && u <= 0xFF)) {
+                    *out++ = char(u);
+                } else if (u == u'\n') {
+                    *out++ = '\r';
+                    *out++ = '\n';
+                    ++m_line;
+                } else {
+                    careful = true;
+                    break;
+                }
+            }
+        }
+        m_bytes.append(buffer, std::size_t(out - buffer));
+        if (careful)
+            appendUnit(text[i++]);
     }
 }
 

@@ -44,6 +44,13 @@ public:
     void reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
     void append(std::u16string_view text);
     void appendLineBreak();
+    // Hands over the bytes made so far, so that a long text is written out as it is encoded
+    // instead of being held whole; `into` is emptied first and its room used again.
+    void takeBytes(std::string &into)
+    {
+        into.clear();
+        into.swap(m_bytes);
+    }
     // Closes the field; the bytes are complete after this.
     std::string finish();
 

@@ -45,33 +45,62 @@ ReadResult readDocumentFile(const QString &path)
     return result;
 }
 
-WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes)
+FileReplacement::FileReplacement(const QString &path) : m_path(path), m_file(std::make_unique<QSaveFile>(path)) {}
+
+FileReplacement::~FileReplacement() = default;   // an uncommitted temporary file goes with it
+
+bool FileReplacement::open()
 {
-    WriteResult result;
-    if (QFileInfo(path).isDir()) {
-        result.error = QStringLiteral("There is a folder of that name.");
-        return result;
+    if (QFileInfo(m_path).isDir()) {
+        m_error = QStringLiteral("There is a folder of that name.");
+        return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        m_error = m_file->errorString();
+        return false;
     }
+    return true;
+}
+
+bool FileReplacement::write(const char *data, qsizetype size)
+{
     qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+    while (done < size) {
+        const qint64 n = m_file->write(data + done, size - done);
         if (n <= 0) {
-            result.error = file.errorString();
-            file.cancelWriting();
-            return result;
+            m_error = m_file->errorString();
+            cancel();
+            return false;
         }
         done += n;
     }
-    if (!file.commit()) {
-        result.error = file.errorString();
-        return result;
+    return true;
+}
+
+bool FileReplacement::commit()
+{
+    if (!m_file->commit()) {
+        m_error = m_file->errorString();
+        return false;
     }
-    result.ok = true;
+    return true;
+}
+
+void FileReplacement::cancel()
+{
+    if (!m_file->isOpen())
+        return;
+    m_file->cancelWriting();
+    m_file->commit();   // only removes the temporary file now
+}
+
+WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    WriteResult result;
+    FileReplacement file(path);
+    result.ok = file.open() && file.write(bytes.constData(), bytes.size()) && file.commit();
+    if (!result.ok)
+        result.error = file.error();
     return result;
 }
 

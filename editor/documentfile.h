@@ -3,6 +3,9 @@
 // separated by LF), in the document file format of docformat.h.
 #include <QByteArray>
 #include <QString>
+#include <memory>
+
+class QSaveFile;
 
 namespace editor {
 
@@ -27,9 +30,28 @@ struct WriteResult {
     QString error;
 };
 
-// Writes the bytes to a temporary file in the same folder and renames it over `path`,
-// so the old file stays whole until the new one is complete. Safe to run away from the
-// window's thread.
+// A file written in pieces to a temporary file in the same folder and renamed over the
+// path by commit(), so the old file stays whole until the new one is complete; a failure
+// or cancel() leaves the old file as it was. Made on the window's thread, it may be
+// written and committed on another, one step at a time.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString &path);
+    ~FileReplacement();
+    bool open();
+    bool write(const char *data, qsizetype size);
+    bool commit();
+    void cancel();
+    const QString &error() const { return m_error; }
+
+private:
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+    QString m_error;
+};
+
+// Writes the bytes to `path` through a FileReplacement. Safe to run away from the window's
+// thread.
 WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 } // namespace editor

@@ -45,9 +45,9 @@ struct DocumentPipeline::Job {
     ConfirmLoss confirm;
     format::Writer writer;
     const TextBuffer *document = nullptr;
-    std::string encoded;
-    QByteArray bytes;      // the encoded bytes, not copied
+    std::unique_ptr<FileReplacement> file;
     WriteResult written;
+    bool committed = false;
 };
 
 DocumentPipeline::DocumentPipeline(TextArea *textArea, QObject *parent) : QObject(parent), m_textArea(textArea) {}
@@ -135,44 +135,75 @@ void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss conf
     job->confirm = std::move(confirm);
     job->finished = std::move(finished);
     job->document = doc;
+    job->file = std::make_unique<FileReplacement>(path);
     const bool now = !job->stepwise;
     begin(std::move(job));
     if (now) {
-        encode(*m_job);
+        encodeAndWrite(*m_job);
         encodingDone();
         return;
     }
-    // The text is encoded on the thread while the window goes on. Busy, the text area is
-    // read-only and no command changes the document, so the thread reads it undisturbed;
-    // the window only draws it, which leaves the text alone.
-    runOnThread(&DocumentPipeline::encode);
+    // The text is encoded and written on the thread while the window goes on. Busy, the
+    // text area is read-only and no command changes the document, so the thread reads it
+    // undisturbed; the window only draws it, which leaves the text alone.
+    runOnThread(&DocumentPipeline::encodeAndWrite);
 }
 
-void DocumentPipeline::encode(Job &job) { encodeDocument(*job.document, job.writer); }
+// The file is written as the text is encoded, a slice at a time, so no copy of a long
+// text is held whole. It goes in place at once unless characters had to be replaced, which
+// the user is asked about first.
+void DocumentPipeline::encodeAndWrite(Job &job)
+{
+    FileReplacement &file = *job.file;
+    job.written.ok = file.open();
+    std::string bytes;
+    constexpr size_t Slice = size_t(1) << 19;
+    const auto [before, after] = job.document->pieces();
+    for (const std::u16string_view piece : {before, after}) {
+        for (size_t at = 0; job.written.ok && at < piece.size(); at += Slice) {
+            job.writer.append(piece.substr(at, Slice));
+            job.writer.takeBytes(bytes);
+            job.written.ok = file.write(bytes.data(), qsizetype(bytes.size()));
+        }
+    }
+    if (job.written.ok) {
+        bytes = job.writer.finish();
+        job.written.ok = file.write(bytes.data(), qsizetype(bytes.size()));
+    }
+    if (job.written.ok && (job.writer.unrepresentable() == 0 || !job.confirm))
+        commit(job);
+    if (!job.written.ok)
+        job.written.error = file.error();
+}
+
+void DocumentPipeline::commit(Job &job)
+{
+    job.written.ok = job.file->commit();
+    job.written.error = job.file->error();
+    job.committed = true;
+}
 
 void DocumentPipeline::encodingDone()
 {
     Job &job = *m_job;
-    job.encoded = job.writer.finish();
-    job.bytes = QByteArray::fromRawData(job.encoded.data(), qsizetype(job.encoded.size()));
-    if (job.writer.unrepresentable() > 0 && job.confirm) {
-        job.stage = Job::Confirm;
-        if (!job.confirm(job.writer)) {
-            end(Outcome::Declined, QString());
-            return;
-        }
+    if (!job.written.ok || job.committed) {
+        end(job.written.ok ? Outcome::Done : Outcome::Failed, job.written.error);
+        return;
+    }
+    // Written but not yet in place: characters the code page lacks became question marks.
+    job.stage = Job::Confirm;
+    if (!job.confirm(job.writer)) {
+        job.file->cancel();
+        end(Outcome::Declined, QString());
+        return;
     }
     job.stage = Job::Write;
     if (!job.stepwise) {
-        const WriteResult result = writeFileAtomically(job.path, job.bytes);
-        end(result.ok ? Outcome::Done : Outcome::Failed, result.error);
+        commit(job);
+        end(job.written.ok ? Outcome::Done : Outcome::Failed, job.written.error);
         return;
     }
-    runOnThread([](Job &job) {
-        job.written = writeFileAtomically(job.path, job.bytes);
-        job.bytes = QByteArray();
-        std::string().swap(job.encoded);
-    });
+    runOnThread(&DocumentPipeline::commit);
 }
 
 QByteArray DocumentPipeline::documentBytes() const

@@ -57,7 +57,8 @@ private:
     void begin(std::unique_ptr<Job> job);
     void end(Outcome outcome, const QString &error);
     void readDone();
-    static void encode(Job &job);
+    static void encodeAndWrite(Job &job);
+    static void commit(Job &job);
     void encodingDone();
     void runOnThread(void (*work)(Job &));
     void threadDone();

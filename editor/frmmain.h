@@ -57,7 +57,7 @@ public:
     // The area below the menu bar, in the window's coordinates.
     QRect innerArea() const;
 
-    // Large documents are loaded and saved a step at a time by the pipeline, so the window
+    // Large documents are read and written on a thread by the pipeline, so the window
     // keeps answering; meanwhile the text is read-only and the file commands wait.
     bool isBusy() const { return m_pipeline->isBusy(); }
     static void setStepSize(qsizetype characters) { DocumentPipeline::setStepSize(characters); }

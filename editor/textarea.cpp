@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -259,6 +260,8 @@ TextArea::TextArea(QWidget *parent, const QString &name) : QAbstractScrollArea(p
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     horizontalScrollBar()->setSingleStep(20);
     updateMetrics();
 }
@@ -411,12 +414,20 @@ void TextArea::applyEdit(qsizetype from, qsizetype removedLength, const QString 
         QAccessibleTextRemoveEvent event(this, int(from), m_text.text(from, from + removedLength));
         QAccessible::updateAccessibility(&event);
     }
+    const qsizetype line = m_text.lineOf(from);
+    const bool withinLine = m_text.lineOf(from + removedLength) == line && !inserted.contains(QLatin1Char('\n'));
     m_text.remove(from, removedLength);
     m_text.insert(from, inserted);
     // Positions after the edit move; the caret and anchor are set by the caller.
     m_anchor = std::min(m_anchor, m_text.size());
     m_caret = std::min(m_caret, m_text.size());
-    forgetLayouts();
+    // Typing within a line changes that line alone; the other lines keep their layouts.
+    // Lines after a line break that came or went are numbered anew and laid out again.
+    m_layouts.erase(std::remove_if(m_layouts.begin(), m_layouts.end(),
+                                   [&](const CachedLayout &cached) {
+                                       return withinLine ? cached.line == line : cached.line >= line;
+                                   }),
+                    m_layouts.end());
     updateScrollBars();
     viewport()->update();
     if (QAccessible::isActive() && !inserted.isEmpty()) {
@@ -830,6 +841,15 @@ void TextArea::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_dragUnit = Unit::Character;
+    const bool insideSelection = hasSelection() && position > std::min(m_anchor, m_caret)
+                                 && position < std::max(m_anchor, m_caret);
+    if (insideSelection && !(event->modifiers() & Qt::ShiftModifier)) {
+        // Perhaps the start of dragging the text away; a click without moving places the caret.
+        m_dragging = false;
+        m_mayDragText = true;
+        m_pressPoint = point;
+        return;
+    }
     if (event->modifiers() & Qt::ShiftModifier) {
         setSelection(m_anchor, position);
     } else {
@@ -869,9 +889,25 @@ void TextArea::dragTo(const QPoint &viewportPoint)
 
 void TextArea::mouseMoveEvent(QMouseEvent *event)
 {
+    const QPoint point = event->position().toPoint();
+    if (m_mayDragText && (event->buttons() & Qt::LeftButton)) {
+        if ((point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_mayDragText = false;
+        auto *drag = new QDrag(this);
+        auto *data = new QMimeData;
+        data->setText(selectedText());
+        drag->setMimeData(data);
+        const Qt::DropAction action = drag->exec(m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        // Moved into another program: the text leaves this one. A move within the text was
+        // done by the drop itself.
+        if (action == Qt::MoveAction && drag->target() && drag->target() != this && drag->target() != viewport()
+            && hasSelection())
+            replace(m_anchor, m_caret, QString(), EditKind::Other);
+        return;
+    }
     if (!m_dragging || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint point = event->position().toPoint();
     dragTo(point);
     // Outside the text the selection goes on by itself, scrolling the text along.
     if (viewport()->rect().contains(point))
@@ -884,6 +920,10 @@ void TextArea::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    if (m_mayDragText) {
+        m_mayDragText = false;
+        setCaret(positionAt(event->position().toPoint()));
+    }
     m_dragging = false;
     m_dragScroll.stop();
     copyToSelectionClipboard();
@@ -958,6 +998,78 @@ void TextArea::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = createContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+// ---- Dragging text in
+
+void TextArea::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_readOnly || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TextArea::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_readOnly || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const qsizetype position = positionAt(event->position().toPoint());
+    // Text dropped onto itself stays where it is.
+    const bool ontoItself = event->source() == this && position >= std::min(m_anchor, m_caret)
+                            && position <= std::max(m_anchor, m_caret) && hasSelection();
+    if (ontoItself) {
+        event->ignore();
+    } else {
+        if (event->source() == this && event->possibleActions() & Qt::MoveAction)
+            event->setDropAction(Qt::MoveAction);
+        else
+            event->acceptProposedAction();
+        event->accept();
+    }
+    if (position != m_dropCaret) {
+        m_dropCaret = ontoItself ? -1 : position;
+        viewport()->update();
+    }
+}
+
+void TextArea::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dropCaret = -1;
+    viewport()->update();
+}
+
+void TextArea::dropEvent(QDropEvent *event)
+{
+    m_dropCaret = -1;
+    viewport()->update();
+    if (m_readOnly || !event->mimeData()->hasText())
+        return;
+    qsizetype position = positionAt(event->position().toPoint());
+    QString text = event->mimeData()->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (event->source() == this && hasSelection() && (event->possibleActions() & Qt::MoveAction)) {
+        const qsizetype start = std::min(m_anchor, m_caret);
+        const qsizetype end = std::max(m_anchor, m_caret);
+        if (position >= start && position <= end) {
+            event->ignore();
+            return;
+        }
+        replace(start, end, QString(), EditKind::Other);
+        if (position > end)
+            position -= end - start;
+        event->setDropAction(Qt::MoveAction);
+    } else {
+        event->acceptProposedAction();
+    }
+    replace(position, position, text, EditKind::Other);
+    setSelection(position, position + text.size());
+    event->accept();
+    setFocus();
 }
 
 // ---- Focus, caret and input methods
@@ -1088,9 +1200,15 @@ void TextArea::changeEvent(QEvent *event)
 
 void TextArea::updateMetrics()
 {
-    const QFontMetricsF metrics(font());
-    m_lineHeight = std::max(1, qCeil(metrics.height()));
-    m_ascent = qCeil(metrics.ascent());
+    // Lines are as high as a laid-out line of the font with its leading, as in the stock
+    // plain-text areas.
+    QTextLayout sample(QStringLiteral("Xg"), font());
+    sample.beginLayout();
+    QTextLine line = sample.createLine();
+    line.setLeadingIncluded(true);
+    sample.endLayout();
+    m_lineHeight = std::max(1, qCeil(line.height()));
+    m_ascent = qCeil(line.ascent());
 }
 
 void TextArea::forgetLayouts() const { m_layouts.clear(); }
@@ -1128,6 +1246,7 @@ const QTextLayout &TextArea::layoutOf(qsizetype line) const
     }
     layout->beginLayout();
     QTextLine textLine = layout->createLine();
+    textLine.setLeadingIncluded(true);
     textLine.setLineWidth(1e7);
     textLine.setPosition(QPointF(0, 0));
     layout->endLayout();
@@ -1203,6 +1322,8 @@ void TextArea::paintEvent(QPaintEvent *event)
             }
         }
         layout.draw(&painter, QPointF(x, top), selections);
+        if (m_dropCaret >= start && m_dropCaret <= end)
+            layout.drawCursor(&painter, QPointF(x, top), int(m_dropCaret - start), 1);
         if (line == caretLine && m_caretShown && hasFocus() && !m_readOnly) {
             const int column = int(m_caret - start) + (m_preedit.isEmpty() ? 0 : m_preeditCaret);
             layout.drawCursor(&painter, QPointF(x, top), column, 1);

@@ -84,6 +84,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -159,6 +163,11 @@ private:
     qsizetype m_dragOriginStart = 0, m_dragOriginEnd = 0;
     QBasicTimer m_tripleClick;
     QPoint m_tripleClickPoint;
+    // A press inside the selection may start dragging the selected text away.
+    bool m_mayDragText = false;
+    QPoint m_pressPoint;
+    // Where dropped text would go, while something is dragged over the text.
+    qsizetype m_dropCaret = -1;
 };
 
 } // namespace editor

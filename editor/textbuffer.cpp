@@ -13,8 +13,12 @@ TextBuffer::TextBuffer() : m_lineStarts{0} {}
 
 TextBuffer::TextBuffer(QString text) : m_data(std::move(text))
 {
-    m_gapStart = m_gapEnd = m_data.size();
+    m_gapStart = m_data.size();
     m_data.detach();
+    // Room the string already has after the text becomes the gap, without moving the text:
+    // a text decoded from a file keeps the room its line breaks took there.
+    m_data.resize(m_data.capacity());
+    m_gapEnd = m_data.size();
     indexLines();
 }
 
@@ -88,9 +92,10 @@ void TextBuffer::reserveGap(qsizetype length)
 {
     if (gapLength() >= length)
         return;
-    // Grow by half the text at least, so a long run of typing moves the text rarely.
+    // Grow by an eighth of the text at least, so a long run of typing moves the text rarely
+    // and a long text does not take much more memory than it needs.
     const qsizetype tail = m_data.size() - m_gapEnd;
-    const qsizetype grow = std::max({length - gapLength(), MinimumGap, size() / 2});
+    const qsizetype grow = std::max({length - gapLength(), MinimumGap, size() / 8});
     m_data.resize(m_data.size() + grow);
     QChar *data = m_data.data();
     std::memmove(data + m_gapEnd + grow, data + m_gapEnd, size_t(tail) * sizeof(QChar));

@@ -1,8 +1,9 @@
-// Opens and saves one document in the editor window and prints the times, the longest
-// the window went without handling events, the longest it went while the user types at the
-// end of the loaded document, and the cost of keystrokes there; beside them the time to just
-// read and write the same bytes, to read and decode them, and to fill a bare text document
-// (no window, no layout) with the decoded text: the least the stock text area can cost.
+// Opens and saves one document in the editor window and prints the times (a save and the
+// plain write beside it are the median of five), the longest the window went without
+// handling events, the longest it went while the user types at the end of the loaded
+// document, and the cost of keystrokes there; beside them the time to just read and write
+// the same bytes, to read and decode them, and to fill a bare text document (no window, no
+// layout) with the decoded text: what the stock text area would cost at the least.
 //
 //   bench_editor_files <document> <copy to write> [characters per step]
 #include "editor/documentfile.h"
@@ -67,6 +68,12 @@ struct StallMeter {
     // "wall/CPU" in ms
     QByteArray figure() const { return QByteArray::number(longest) + '/' + QByteArray::number(longestCpu); }
 };
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
 
 double keystrokes(editor::frmMain &w, bool atEnd, double *worst)
 {
@@ -139,15 +146,20 @@ int main(int argc, char *argv[])
     in.open(QIODevice::ReadOnly);
     const QByteArray bytes = in.readAll();
     const double readMs = t.nsecsElapsed() / 1e6;
-    t.restart();
-    {
+    // Writing with fsync varies from one time to the next by several times; the median of
+    // five stands for it, as for the editor's save below.
+    QVector<double> writes;
+    for (int i = 0; i < 5; ++i) {
+        t.restart();
         QFile out(output);
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
         out.write(bytes);
         out.flush();
         ::fsync(out.handle());
+        out.close();
+        writes << t.nsecsElapsed() / 1e6;
     }
-    const double writeMs = t.nsecsElapsed() / 1e6;
+    const double writeMs = median(writes);
     QFile::remove(output);
     auto *w = new editor::frmMain;
     w->showModeless();
@@ -184,9 +196,16 @@ int main(int argc, char *argv[])
     const double endMedian = keystrokes(*w, true, &endWorst);
     const double startMedian = keystrokes(*w, false, &startWorst);
 
-    w->DocumentPath.clear();
-    settle();
-    const double saveMs = timed(&editor::frmMain::Save, &saveStall);
+    QVector<double> saves;
+    for (int i = 0; i < 5; ++i) {
+        w->DocumentPath.clear();
+        settle();
+        QByteArray stalled;
+        saves << timed(&editor::frmMain::Save, &stalled);
+        if (saveStall.isEmpty() || stalled.split('/')[0].toLongLong() > saveStall.split('/')[0].toLongLong())
+            saveStall = stalled;
+    }
+    const double saveMs = median(saves);
 
     // Last, so that its memory does not weigh on the window's figures.
     t.restart();
