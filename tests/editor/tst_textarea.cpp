@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QtTest>
 #include <functional>
@@ -290,6 +291,7 @@ private slots:
     void shiftClickExtends();
     void doubleClickSelectsAWord();
     void tripleClickSelectsALine();
+    void textDroppedIn();
 
     void bothScrollBarsAlwaysShown();
     void verticalRangeFollowsTheLines();
@@ -864,7 +866,9 @@ void TestTextArea::caretGeometryRoundTrip()
 void TestTextArea::clickPutsTheCaret_data()
 {
     QTest::addColumn<qsizetype>("position");
-    for (qsizetype position : {0, 2, 7, 8, 13, 14, 15, 18, 19})
+    // The state clicked into has "two" (4 to 7) selected: a click inside a selection, which
+    // might have started dragging the text, places the caret as any other click does.
+    for (qsizetype position : {0, 2, 4, 5, 6, 7, 8, 13, 14, 15, 18, 19})
         QTest::newRow(qPrintable(QString::number(position))) << position;
 }
 
@@ -954,6 +958,45 @@ void TestTextArea::tripleClickSelectsALine()
     doubleClick(*area, last);
     QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, last);
     QCOMPARE(area->selectedText(), QStringLiteral("gh"));
+}
+
+void TestTextArea::textDroppedIn()
+{
+    set(*area, QStringLiteral("one two|"));
+    QMimeData text;
+    text.setText(QStringLiteral("new\r\nline "));
+    const QPoint at = pointOf(*area, 4);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(area->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(area->viewport(), &move);
+    QVERIFY(move.isAccepted());
+
+    QSignalSpy changed(area.get(), &TextArea::textChanged);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(area->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(area->toPlainText(), QStringLiteral("one new\nline two"));
+    QCOMPARE(area->text().lineCount(), 2);
+    QCOMPARE(area->selectedText(), QStringLiteral("new\nline "));
+    QCOMPARE(changed.count(), 1);
+    area->undo();
+    QCOMPARE(area->toPlainText(), QStringLiteral("one two"));
+
+    // Nothing but text is taken, and nothing at all while read-only.
+    QMimeData picture;
+    picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QDragEnterEvent notText(at, Qt::CopyAction, &picture, Qt::LeftButton, {});
+    QApplication::sendEvent(area->viewport(), &notText);
+    QVERIFY(!notText.isAccepted());
+    area->setReadOnly(true);
+    QDragEnterEvent readOnly(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(area->viewport(), &readOnly);
+    QVERIFY(!readOnly.isAccepted());
+    QDropEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(area->viewport(), &refused);
+    QCOMPARE(area->toPlainText(), QStringLiteral("one two"));
 }
 
 void TestTextArea::bothScrollBarsAlwaysShown()
