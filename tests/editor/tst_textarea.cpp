@@ -244,6 +244,22 @@ bool listenAsScreenReader()
     return QAccessible::isActive();
 }
 
+class DragMoveCounter : public QObject {
+public:
+    explicit DragMoveCounter(int *count) : m_count(count) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::DragMove)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int *m_count;
+};
+
 using Action = std::function<void(TextArea &)>;
 
 } // namespace
@@ -292,6 +308,7 @@ private slots:
     void doubleClickSelectsAWord();
     void tripleClickSelectsALine();
     void textDroppedIn();
+    void dragMovesTextAsOneStep();
 
     void bothScrollBarsAlwaysShown();
     void verticalRangeFollowsTheLines();
@@ -997,6 +1014,46 @@ void TestTextArea::textDroppedIn()
     QDropEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, {});
     QApplication::sendEvent(area->viewport(), &refused);
     QCOMPARE(area->toPlainText(), QStringLiteral("one two"));
+}
+
+// Dragging the selection elsewhere in the text is one edit: one undo puts it back.
+void TestTextArea::dragMovesTextAsOneStep()
+{
+    area->setPlainText(QStringLiteral("one two three"));
+    const QPoint from = pointOf(*area, 1);
+    const QPoint to = pointOf(*area, 13);
+    area->setSelection(0, 3);
+    int dragMoves = 0;
+    DragMoveCounter counter(&dragMoves);
+    area->viewport()->installEventFilter(&counter);
+
+    // The drag runs a loop of its own until the button is released: the rest of the
+    // gesture is played from inside it, once the text has seen the drag arrive.
+    bool dragged = false, gestureOver = false;
+    QObject gesture;   // goes first, and takes the queued gesture with it when it never ran
+    QMetaObject::invokeMethod(&gesture, [&] {
+        if (gestureOver)
+            return;
+        dragged = true;
+        QTest::mouseMove(area->viewport(), to - QPoint(5, 0));
+        QTest::mouseMove(area->viewport(), to);
+        for (int turn = 0; turn < 200 && dragMoves == 0; ++turn)
+            QTest::qWait(10);
+        QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, to);
+    }, Qt::QueuedConnection);
+    QTest::mousePress(area->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(area->viewport(), from + QPoint(QApplication::startDragDistance() + 10, 0));
+    gestureOver = true;
+    if (!dragged) {
+        QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, from);
+        QSKIP("this window system does not drag within the program");
+    }
+    QVERIFY(dragMoves > 0);
+    QCOMPARE(state(*area), QStringLiteral(" two three^one|"));
+    area->undo();
+    QCOMPARE(state(*area), QStringLiteral("^one| two three"));
+    area->redo();
+    QCOMPARE(area->toPlainText(), QStringLiteral(" two threeone"));
 }
 
 void TestTextArea::bothScrollBarsAlwaysShown()
