@@ -308,6 +308,7 @@ private slots:
     void doubleClickSelectsAWord();
     void tripleClickSelectsALine();
     void textDroppedIn();
+    void dragMovesTextAsOneStep_data();
     void dragMovesTextAsOneStep();
 
     void bothScrollBarsAlwaysShown();
@@ -1016,13 +1017,26 @@ void TestTextArea::textDroppedIn()
     QCOMPARE(area->toPlainText(), QStringLiteral("one two"));
 }
 
+void TestTextArea::dragMovesTextAsOneStep_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<qsizetype>("pressAt");
+    QTest::addColumn<qsizetype>("dropAt");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("forwards") << "^one| two three" << qsizetype(1) << qsizetype(13) << " two three^one|";
+    QTest::newRow("backwards") << "one two ^three|" << qsizetype(10) << qsizetype(0) << "^three|one two ";
+}
+
 // Dragging the selection elsewhere in the text is one edit: one undo puts it back.
 void TestTextArea::dragMovesTextAsOneStep()
 {
-    area->setPlainText(QStringLiteral("one two three"));
-    const QPoint from = pointOf(*area, 1);
-    const QPoint to = pointOf(*area, 13);
-    area->setSelection(0, 3);
+    QFETCH(QString, before);
+    QFETCH(qsizetype, pressAt);
+    QFETCH(qsizetype, dropAt);
+    QFETCH(QString, after);
+    set(*area, before);
+    const QPoint from = pointOf(*area, pressAt);
+    const QPoint to = pointOf(*area, dropAt);
     int dragMoves = 0;
     DragMoveCounter counter(&dragMoves);
     area->viewport()->installEventFilter(&counter);
@@ -1035,25 +1049,25 @@ void TestTextArea::dragMovesTextAsOneStep()
         if (gestureOver)
             return;
         dragged = true;
-        QTest::mouseMove(area->viewport(), to - QPoint(5, 0));
+        QTest::mouseMove(area->viewport(), (from + to) / 2);
         QTest::mouseMove(area->viewport(), to);
         for (int turn = 0; turn < 200 && dragMoves == 0; ++turn)
             QTest::qWait(10);
         QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, to);
     }, Qt::QueuedConnection);
     QTest::mousePress(area->viewport(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(area->viewport(), from + QPoint(QApplication::startDragDistance() + 10, 0));
+    QTest::mouseMove(area->viewport(), from + QPoint(0, QApplication::startDragDistance() + 2));
     gestureOver = true;
     if (!dragged) {
         QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, from);
         QSKIP("this window system does not drag within the program");
     }
     QVERIFY(dragMoves > 0);
-    QCOMPARE(state(*area), QStringLiteral(" two three^one|"));
+    QCOMPARE(state(*area), after);
     area->undo();
-    QCOMPARE(state(*area), QStringLiteral("^one| two three"));
+    QCOMPARE(state(*area), before);
     area->redo();
-    QCOMPARE(area->toPlainText(), QStringLiteral(" two threeone"));
+    QCOMPARE(area->toPlainText(), parse(after).text);
 }
 
 void TestTextArea::bothScrollBarsAlwaysShown()
