@@ -1059,14 +1059,18 @@ void TextArea::dropEvent(QDropEvent *event)
             event->ignore();
             return;
         }
-        replace(start, end, QString(), EditKind::Other);
-        if (position > end)
+        // One edit over the stretch the text crosses, so that one undo puts it back.
+        if (position > end) {
+            replace(start, position, m_text.text(end, position) + text, EditKind::Other);
             position -= end - start;
+        } else {
+            replace(position, end, text + m_text.text(position, start), EditKind::Other);
+        }
         event->setDropAction(Qt::MoveAction);
     } else {
         event->acceptProposedAction();
+        replace(position, position, text, EditKind::Other);
     }
-    replace(position, position, text, EditKind::Other);
     setSelection(position, position + text.size());
     event->accept();
     setFocus();
