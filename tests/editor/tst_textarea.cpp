@@ -311,6 +311,7 @@ private slots:
     void dragMovesTextAsOneStep_data();
     void dragMovesTextAsOneStep();
 
+    void linesAreMeasuredAfterEdits();
     void bothScrollBarsAlwaysShown();
     void verticalRangeFollowsTheLines();
     void caretKeptInViewOnALongText();
@@ -1068,6 +1069,45 @@ void TestTextArea::dragMovesTextAsOneStep()
     QCOMPARE(state(*area), before);
     area->redo();
     QCOMPARE(area->toPlainText(), parse(after).text);
+}
+
+// After any edit every line is drawn and measured as its new text, however much of the
+// text was laid out before: the caret's span over a line is the width of that line's text.
+void TestTextArea::linesAreMeasuredAfterEdits()
+{
+    area->setPlainText(QStringLiteral("one\ntwo two\nthree\nWW"));
+    auto check = [this](const char *after) {
+        area->grab();   // draws, and so lays out, every line in view
+        const QFontMetricsF metrics(area->font());
+        for (qsizetype line = 0; line < area->text().lineCount(); ++line) {
+            area->setCaret(area->text().lineStart(line));
+            const int start = area->caretRect().x();
+            area->setCaret(area->text().lineEnd(line));
+            const int end = area->caretRect().x();
+            const qreal width = metrics.horizontalAdvance(area->text().line(line));
+            if (qAbs(end - start - width) > 1.5)
+                return QStringLiteral("after %1, line %2 \"%3\" spans %4 px, its text %5 px")
+                    .arg(QLatin1String(after)).arg(line).arg(area->text().line(line)).arg(end - start).arg(width);
+        }
+        return QString();
+    };
+    QCOMPARE(check("loading"), QString());
+    area->setCaret(3);
+    QTest::keyClicks(area.get(), QStringLiteral("WWW"));
+    QCOMPARE(check("typing at the end of a line"), QString());
+    area->setCaret(area->text().lineStart(2));
+    press(*area, Qt::Key_Backspace);
+    QCOMPARE(check("joining two lines"), QString());
+    area->setCaret(2);
+    press(*area, Qt::Key_Return);
+    QCOMPARE(check("splitting a line"), QString());
+    area->undo();
+    QCOMPARE(check("undoing the split"), QString());
+    area->undo();
+    QCOMPARE(check("undoing the join"), QString());
+    area->setSelection(1, area->text().size() - 1);
+    press(*area, Qt::Key_Delete);
+    QCOMPARE(check("deleting across lines"), QString());
 }
 
 void TestTextArea::bothScrollBarsAlwaysShown()
