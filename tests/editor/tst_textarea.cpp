@@ -127,7 +127,7 @@ QString caption(const QAction *action)
 }
 
 // Catches the context menu when it is shown and hands it to a function on the next turn of
-// the event loop, which is the menu's own loop while it is open.
+// the event loop (the menu's own, should it run one), while the menu is up.
 class MenuCatcher : public QObject {
 public:
     explicit MenuCatcher(std::function<void(QMenu *)> use) : m_use(std::move(use)) { qApp->installEventFilter(this); }
