@@ -899,10 +899,9 @@ void TextArea::mouseMoveEvent(QMouseEvent *event)
         data->setText(selectedText());
         drag->setMimeData(data);
         const Qt::DropAction action = drag->exec(m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-        // Moved into another program: the text leaves this one. A move within the text was
-        // done by the drop itself.
-        if (action == Qt::MoveAction && drag->target() && drag->target() != this && drag->target() != viewport()
-            && hasSelection())
+        // Moved elsewhere: the text leaves this one. (Another program's window is no target
+        // Qt knows of.) A move within the text was done by the drop itself.
+        if (action == Qt::MoveAction && drag->target() != this && drag->target() != viewport() && hasSelection())
             replace(m_anchor, m_caret, QString(), EditKind::Other);
         return;
     }
