@@ -9,6 +9,9 @@
 #     moment the window has been painted (the media engine is then still loading, the
 #     worst case there is), and 300 ms after it (a user who clicks Open and picks a
 #     file in the dialog takes longer than that).
+#     Beside them, the floor of the first case: loading the media engine alone (and
+#     making and starting its first core) in a new process with no window, median of
+#     the same number of starts.
 #  3. CPU with Loop set and the file playing: the loop timer asks for the mode on every
 #     tick. mpv plays the same file at the same time, both to the null sound output:
 #     `mpv --no-config --ao=null --no-video --loop=inf`. Measuring the two side by side
@@ -67,6 +70,11 @@ for delay in 0 300; do
   done)
   echo "Mp3: first open, chosen $delay ms after the first paint: median $(median <<<"$times") ms over $first_runs starts"
 done
+for _ in $(seq "$first_runs"); do "$bench" engine - 2>/dev/null; done >"$work/engine"
+echo "engine alone, no window: loaded in median $(awk '{ print $4 }' "$work/engine" | median) ms," \
+  "first core made in $(awk '{ print $10 }' "$work/engine" | median) ms and started in" \
+  "$(awk '{ print $14 }' "$work/engine" | median) ms over $first_runs starts"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
 echo "== CPU with Loop set and a file playing, both to the null output, 3 rounds of $seconds s"
