@@ -125,12 +125,14 @@ function(tavolin_qt_test name)
   endif()
 endfunction()
 
-# tavolin_engine_module(<target> SOURCES ... INCLUDE <dir> LIBS ...)
+# tavolin_engine_module(<target> [LIBRARY_LIST] SOURCES ... INCLUDE <dir> LIBS ...)
 # A module that programs load at run time rather than link, so what it brings in is loaded
 # only when it is needed. It sits in lib/tavolin beside bin/, in the build folder and in the
-# installation alike, where the programs look for it.
+# installation alike, where the programs look for it. With LIBRARY_LIST, the libraries it
+# brings are listed beside it (<module file>.libs, deepest first), for the programs to load
+# one at a time before the module (shell::preloadLibraries).
 function(tavolin_engine_module target)
-  cmake_parse_arguments(M "" "INCLUDE" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(M "LIBRARY_LIST" "INCLUDE" "SOURCES;LIBS" ${ARGN})
   add_library(${target} MODULE ${M_SOURCES})
   target_include_directories(${target} PRIVATE ${M_INCLUDE})
   target_link_libraries(${target} PRIVATE ${M_LIBS})
@@ -138,4 +140,10 @@ function(tavolin_engine_module target)
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/tavolin
     CXX_VISIBILITY_PRESET hidden)
   install(TARGETS ${target} LIBRARY DESTINATION lib/tavolin)
+  if(M_LIBRARY_LIST)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/list-libraries.sh $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.libs
+      VERBATIM)
+    install(FILES $<TARGET_FILE:${target}>.libs DESTINATION lib/tavolin)
+  endif()
 endfunction()

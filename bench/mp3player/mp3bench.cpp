@@ -9,6 +9,10 @@
 //   mp3bench idle <file.mp3> [seconds]   CPU used while the file plays with Loop set
 //   mp3bench floor - [seconds]           CPU of a bare window whose 1 ms timer does
 //                                        nothing: what the event loop's wake-ups cost
+//   mp3bench engine -                    in a new process with no window, the time to
+//                                        load the media engine and to make and start
+//                                        its first core: the least a first file chosen
+//                                        the moment the window appears can cost
 //
 // The dialog's answer is scripted (the file is "chosen" the moment the dialog is
 // asked); everything after it is the program's own code.
@@ -18,6 +22,7 @@
 #include "forms/form.h"
 #include "forms/timer.h"
 #include "mci/mci.h"
+#include "mci/mediaengine.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -176,6 +181,36 @@ int floor(int seconds)
     return 0;
 }
 
+int engineLoad()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    const media::MpvApi *api = media::engine(&error);   // the same load the players start
+    const double loadMs = double(clock.nsecsElapsed()) / 1e6;
+    if (!api) {
+        std::fprintf(stderr, "the media engine did not load: %s\n", qPrintable(error));
+        return 1;
+    }
+    clock.restart();
+    mpv_handle *core = api->create();
+    const double createMs = double(clock.nsecsElapsed()) / 1e6;
+    // Sound only and nothing read from the user's configuration, as the player's cores.
+    api->set_option_string(core, "config", "no");
+    api->set_option_string(core, "video", "no");
+    clock.restart();
+    const int started = api->initialize(core);
+    const double initializeMs = double(clock.nsecsElapsed()) / 1e6;
+    api->terminate_destroy(core);
+    if (started < 0) {
+        std::fprintf(stderr, "the core did not start: %s\n", api->error_string(started));
+        return 1;
+    }
+    std::printf("engine: loaded in %.1f ms, first core made in %.1f ms, started in %.1f ms\n",
+                loadMs, createMs, initializeMs);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -184,7 +219,7 @@ int main(int argc, char *argv[])
     forms::setProgram(mp3player::programInfo());
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: mp3bench latency|first|idle|floor <file.mp3>|- [runs|seconds] [--ao <output>]\n");
+        std::fprintf(stderr, "usage: mp3bench latency|first|idle|floor|engine <file.mp3>|- [runs|seconds] [--ao <output>]\n");
         return 2;
     }
     const int ao = int(args.indexOf(QStringLiteral("--ao")));
@@ -197,6 +232,8 @@ int main(int argc, char *argv[])
         return firstOpen(args.at(2), count);
     if (args.at(1) == QLatin1String("idle"))
         return idle(args.at(2), count > 0 ? count : 30);
+    if (args.at(1) == QLatin1String("engine"))
+        return engineLoad();
     if (args.at(1) == QLatin1String("floor"))
         return floor(count > 0 ? count : 30);
     return 2;

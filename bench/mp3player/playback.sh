@@ -4,11 +4,15 @@
 #  1. Choose-to-sound: from the moment a file is chosen in the open dialog until the
 #     sound is running (libmpv reports the playback core running after "play"), over
 #     a number of runs in one window. For mpv, from its start with the file on its
-#     command line until it logs "starting audio playback" (its own --msg-time clock).
+#     command line until it logs "starting audio playback" (its own --msg-time clock),
+#     once with its own list of sound outputs and once with the player's.
 #  2. The first open after start-up, each in a new process: the file is chosen the
 #     moment the window has been painted (the media engine is then still loading, the
 #     worst case there is), and 300 ms after it (a user who clicks Open and picks a
 #     file in the dialog takes longer than that).
+#     Beside them, the floor of the first case: loading the media engine alone (and
+#     making and starting its first core) in a new process with no window, median and
+#     least of as many starts as runs.
 #  3. CPU with Loop set and the file playing: the loop timer asks for the mode on every
 #     tick. mpv plays the same file at the same time, both to the null sound output:
 #     `mpv --no-config --ao=null --no-video --loop=inf`. Measuring the two side by side
@@ -50,7 +54,7 @@ ffmpeg -loglevel error -nostdin -y -f lavfi -i "sine=frequency=440:duration=60" 
   -ac 2 -ar 44100 -b:a 128k "$song"
 
 # median [decimals]: the median of the numbers on standard input.
-median() { sort -n | awk -v d="${1:-1}" '{ v[NR] = $1 } END { if (NR) printf "%.*f", d, v[int((NR + 1) / 2)] }'; }
+median() { sort -n | awk -v d="${1:-1}" '{ v[NR] = $1 } END { if (NR) printf "%.*f\n", d, v[int((NR + 1) / 2)] }'; }
 
 echo "== choose-to-sound, $runs runs"
 "$bench" latency "$song" "$runs" 2>/dev/null | tail -n1 | sed 's/^/Mp3: /'
@@ -58,6 +62,13 @@ for _ in $(seq "$runs"); do
   mpv --no-config --vid=no --audio-fallback-to-null=yes --msg-time -v --end=0.3 "$song" 2>&1 \
     | awk -F'[][]' '/starting audio playback/ { printf "%.1f\n", $2 * 1000; exit }'
 done | median | sed 's/^/mpv: start-to-sound median /; s/$/ ms/'
+# The same, trying only the sound outputs the player tries (mpv's own list has SDL's too,
+# whose failed try on a machine without sound costs up to 100 ms).
+for _ in $(seq "$runs"); do
+  mpv --no-config --vid=no --ao=pipewire,pulse,alsa,jack --audio-fallback-to-null=yes --msg-time -v \
+    --end=0.3 "$song" 2>&1 \
+    | awk -F'[][]' '/starting audio playback/ { printf "%.1f\n", $2 * 1000; exit }'
+done | median | sed 's/^/mpv --ao=pipewire,pulse,alsa,jack: start-to-sound median /; s/$/ ms/'
 echo
 
 first_runs=$(( runs < 10 ? runs : 10 ))
@@ -67,6 +78,12 @@ for delay in 0 300; do
   done)
   echo "Mp3: first open, chosen $delay ms after the first paint: median $(median <<<"$times") ms over $first_runs starts"
 done
+for _ in $(seq "$runs"); do "$bench" engine - 2>/dev/null; done >"$work/engine"
+echo "engine alone, no window: loaded in median $(awk '{ print $4 }' "$work/engine" | median) ms" \
+  "(least $(awk '{ print $4 }' "$work/engine" | sort -n | head -n1) ms)," \
+  "first core made in $(awk '{ print $10 }' "$work/engine" | median) ms and started in" \
+  "$(awk '{ print $14 }' "$work/engine" | median) ms over $runs starts"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
 echo "== CPU with Loop set and a file playing, both to the null output, 3 rounds of $seconds s"

@@ -130,9 +130,13 @@ Error Device::open(const QByteArray &name, const QString &file, std::unique_ptr<
     // second) would never be heard, and the end would be reported that much too soon.
     setOption(handle, "gapless-audio", "no");
     setOption(handle, "pause", "yes");
+    // By default the outputs libmpv would try itself, less SDL's: SDL reaches the same
+    // sound servers and ALSA (Debian's builds it for PipeWire, PulseAudio and ALSA only),
+    // so it can find no device the others missed, and on a machine without sound its
+    // failed try costs up to 100 ms before the silent output is reached (closing it waits
+    // for a device-watching thread that sleeps in 100 ms steps).
     const QString output = audioOutput();
-    if (!output.isEmpty())
-        setOption(handle, "ao", output.toUtf8());
+    setOption(handle, "ao", output.isEmpty() ? QByteArrayLiteral("pipewire,pulse,alsa,jack") : output.toUtf8());
     // With no sound device the file still plays, silently, rather than not at all.
     setOption(handle, "audio-fallback-to-null", "yes");
     if (!QCoreApplication::applicationName().isEmpty())

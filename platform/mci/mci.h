@@ -81,8 +81,9 @@ QString ordinaryFileName(const QString &path);
 
 // The sound output of the devices opened from now on, by libmpv's audio output names
 // ("null" plays silently in real time, for tests and machines without sound). Empty,
-// the default, means the system's usual output; when no sound device can be opened
-// the device plays silently instead of failing.
+// the default, means the system's usual output: the first of PipeWire, PulseAudio, ALSA
+// and JACK that opens. When no sound device can be opened the device plays silently
+// instead of failing.
 void setAudioOutput(const QString &driver);
 QString audioOutput();
 

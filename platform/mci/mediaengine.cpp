@@ -26,6 +26,8 @@ LoadResult load(const QStringList &candidates)
     for (const QString &path : candidates) {
         if (!QFileInfo::exists(path))
             continue;
+        // libmpv's libraries one by one first, which loads them all in a third less time.
+        shell::preloadLibraries(path);
         QLibrary module(path);   // stays loaded for the rest of the program
         auto get = reinterpret_cast<GetMpvApi>(module.resolve(GetMpvApiSymbol));
         if (get && (result.api = get()))

@@ -2,7 +2,9 @@
 // The media engine: libmpv, reached through a module of its own (tavolin_mediaengine)
 // that is loaded on a worker thread once the program's first window has been painted.
 // libmpv brings some two hundred shared libraries with it; a player that linked it
-// directly would load them all before its first window could appear.
+// directly would load them all before its first window could appear. The worker loads
+// them one by one before the module, from the list the build writes beside it
+// (shell::preloadLibraries), which takes a third less time than the module's own load.
 //
 // The module hands out a table of the libmpv functions the players use. Everything the
 // players do with libmpv goes through media::mpv(), which waits for the module when it

@@ -1,5 +1,7 @@
 #include "shell/modules.h"
 #include <QCoreApplication>
+#include <QFile>
+#include <dlfcn.h>
 
 namespace shell {
 
@@ -13,6 +15,21 @@ QStringList moduleFiles(const char *module)
     const QString base = QCoreApplication::applicationDirPath();
     const QString name = moduleFileName(module);
     return {base + QStringLiteral("/../lib/tavolin/") + name, base + QLatin1Char('/') + name};
+}
+
+int preloadLibraries(const QString &modulePath)
+{
+    QFile list(modulePath + QStringLiteral(".libs"));
+    if (!list.open(QIODevice::ReadOnly))
+        return 0;
+    int loaded = 0;
+    while (!list.atEnd()) {
+        const QByteArray name = list.readLine().trimmed();
+        // Never closed: the module holds on to every one of them anyway.
+        if (!name.isEmpty() && dlopen(name.constData(), RTLD_LAZY | RTLD_LOCAL))
+            ++loaded;
+    }
+    return loaded;
 }
 
 } // namespace shell

@@ -12,4 +12,14 @@ QString moduleFileName(const char *module);
 // The places to try, in order.
 QStringList moduleFiles(const char *module);
 
+// Loads the libraries listed beside the module file at `modulePath` (`<modulePath>.libs`,
+// one name a line, deepest first, as the build writes it), one at a time, and returns how
+// many loaded. Loading a module relocates every library it brings against all of them
+// together; loaded one by one, deepest first, each is relocated against its own few
+// dependencies, which takes a third less time for the media engine's two hundred, and the
+// dynamic loader's lock is never held for long. The libraries stay loaded. A name that does
+// not load is passed over (loading the module then loads it, or says what is missing), and
+// without a list nothing is loaded.
+int preloadLibraries(const QString &modulePath);
+
 } // namespace shell

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 #include <clocale>
 #include <sys/stat.h>
@@ -37,6 +38,7 @@ private slots:
     void answerMustFitItsBuffer();
     void everyCodeHasAText();
     void reportsAudioStart();
+    void playsThroughTheUsualOutputOrSilently();
 
     void shortPathIsOneSafeWord_data();
     void shortPathIsOneSafeWord();
@@ -341,6 +343,24 @@ void TestMci::reportsAudioStart()
     setEventObserver({});
     QCOMPARE(events.at(0).second, DeviceEvent::AudioStarted);
     QCOMPARE(events.at(1).second, DeviceEvent::Ended);
+}
+
+// The default output: whatever sound output the machine has, and silence on a machine
+// without one (as on a headless test machine), never a refused open or play.
+void TestMci::playsThroughTheUsualOutputOrSilently()
+{
+    QList<DeviceEvent> events;
+    const auto restore = qScopeGuard([] {
+        setEventObserver({});
+        setAudioOutput(QStringLiteral("null"));
+    });
+    setAudioOutput(QString());
+    setEventObserver([&](const QByteArray &, DeviceEvent e) { events.append(e); });
+    QCOMPARE(send("open " + quoted(m_short) + " type MPEGVideo alias a"), Err::None);
+    QCOMPARE(send("play a"), Err::None);
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 5000);
+    QCOMPARE(events, (QList<DeviceEvent>{DeviceEvent::AudioStarted, DeviceEvent::Ended}));
+    QCOMPARE(mode("a"), QByteArray("stopped"));
 }
 
 void TestMci::shortPathIsOneSafeWord_data()
