@@ -1,7 +1,6 @@
 #include "editor/documentpipeline.h"
 #include <QFileInfo>
 #include <QThread>
-#include <QThreadPool>
 
 namespace editor {
 
@@ -17,14 +16,6 @@ void encodeDocument(const TextBuffer &text, format::Writer &writer)
     const auto [before, after] = text.pieces();
     writer.append(before);
     writer.append(after);
-}
-
-// Giving back the memory of a long text takes tens of milliseconds; a pool thread does it
-// instead of the window.
-template<typename T>
-void releaseAway(T &&value)
-{
-    QThreadPool::globalInstance()->start([doomed = std::move(value)]() mutable { T().swap(doomed); });
 }
 
 } // namespace
@@ -91,25 +82,27 @@ void DocumentPipeline::end(Outcome outcome, const QString &error)
 
 void DocumentPipeline::load(const QString &path, Finished finished)
 {
-    if (QFileInfo(path).size() <= g_stepSize) {
-        ReadResult result = readDocumentFile(path);
-        if (result.ok)
-            m_textArea->setText(TextBuffer(std::move(result.text)));
-        if (finished)
-            finished(result.ok ? Outcome::Done : Outcome::Failed, result.error);
-        return;
-    }
     auto job = std::make_unique<Job>();
     job->stage = Job::Read;
+    job->stepwise = QFileInfo(path).size() > g_stepSize;
     job->path = path;
     job->finished = std::move(finished);
+    const bool now = !job->stepwise;
     begin(std::move(job));
+    if (now) {
+        readAndIndex(*m_job);
+        readDone();
+        return;
+    }
     // The thread reads, decodes and indexes the text; the window only takes it over.
-    runOnThread([](Job &job) {
-        job.read = readDocumentFile(job.path);
-        if (job.read.ok)
-            job.text = TextBuffer(std::move(job.read.text));
-    });
+    runOnThread(&DocumentPipeline::readAndIndex);
+}
+
+void DocumentPipeline::readAndIndex(Job &job)
+{
+    job.read = readDocumentFile(job.path);
+    if (job.read.ok)
+        job.text = TextBuffer(std::move(job.read.text));
 }
 
 void DocumentPipeline::readDone()
@@ -131,7 +124,6 @@ void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss conf
     auto job = std::make_unique<Job>();
     job->stage = Job::Encode;
     job->stepwise = stepwise && doc->size() > g_stepSize;
-    job->path = path;
     job->confirm = std::move(confirm);
     job->finished = std::move(finished);
     job->document = doc;

@@ -56,6 +56,7 @@ private:
 
     void begin(std::unique_ptr<Job> job);
     void end(Outcome outcome, const QString &error);
+    static void readAndIndex(Job &job);
     void readDone();
     static void encodeAndWrite(Job &job);
     static void commit(Job &job);

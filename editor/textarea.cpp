@@ -1211,7 +1211,6 @@ void TextArea::updateMetrics()
     line.setLeadingIncluded(true);
     sample.endLayout();
     m_lineHeight = std::max(1, qCeil(line.height()));
-    m_ascent = qCeil(line.ascent());
 }
 
 void TextArea::forgetLayouts() const { m_layouts.clear(); }

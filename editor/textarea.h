@@ -145,7 +145,6 @@ private:
     int m_preeditCaret = 0;
 
     int m_lineHeight = 1;
-    int m_ascent = 0;
     mutable int m_widest = 0;   // the widest line measured so far, in pixels
 
     struct CachedLayout {

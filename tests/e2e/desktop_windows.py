@@ -56,9 +56,7 @@ def focus_returns_after_dialogs(s):
         return
     editor = s.start("Editor")
     main = s.wait_window(name="^Text Editor$")
-    x, y, w, h = s.geometry(main)
-    s.x("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
-    s.x("click", "1")
+    s.click_middle(main)
     s.type(main, "ab")
     # A dialog that is cancelled hands the keyboard back to the text.
     s.key(main, "ctrl+o")

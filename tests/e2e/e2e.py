@@ -252,6 +252,12 @@ class Session:
         self.x("click", "--repeat", "2" if double else "1", "--delay", "80", "1")
         time.sleep(0.1)
 
+    def click_middle(self, wid):
+        """Clicks the middle of a window, as a user puts the caret into its text."""
+        x, y, w, h = self.geometry(wid)
+        self.x("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+        self.x("click", "1")
+
     def move_window(self, wid, x, y):
         """Moves a window as a user would drag it aside, and waits until it is there."""
         self.x("windowmove", "--sync", str(wid), str(x), str(y))

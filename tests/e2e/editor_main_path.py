@@ -14,9 +14,7 @@ TEXT = "Dear Ms. Brandt, 12 boxes"
 def editor_main_path(s):
     editor = s.start("Editor")
     main = s.wait_window(name="^Text Editor$")
-    x, y, w, h = s.geometry(main)
-    s.x("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
-    s.x("click", "1")
+    s.click_middle(main)
     s.type(main, TEXT)
 
     target = os.path.join(s.home, "letter.qlt")

@@ -58,9 +58,7 @@ def editor_screen_reader(s):
     try:
         s.start("Editor")
         main = s.wait_window(name="^Text Editor$")
-        x, y, w, h = s.geometry(main)
-        s.x("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
-        s.x("click", "1")
+        s.click_middle(main)
         s.type(main, "Dear Ms Brandt")
         s.key(main, "Return")
         s.type(main, "twelve boxes")
