@@ -38,6 +38,17 @@ bool isRedoKey(const QKeyEvent *key)
     return key->matches(QKeySequence::Redo) || key->keyCombination() == (Qt::ControlModifier | Qt::Key_Y);
 }
 
+// Text from outside (the clipboard, a drop, a caller) with its CR LF and lone CR line
+// breaks made LF, the one line break the text keeps.
+QString withLfBreaks(QString text)
+{
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
+}
+
 bool isLowSurrogate(QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDFFF; }
 bool isHighSurrogate(QChar c) { return c.unicode() >= 0xD800 && c.unicode() <= 0xDBFF; }
 
@@ -272,15 +283,11 @@ TextArea::~TextArea() = default;
 
 void TextArea::setPlainText(const QString &text)
 {
-    QString lines = text;
-    // Line breaks of any kind are kept as LF, the form the document keeps.
-    if (lines.contains(QLatin1Char('\r')) || lines.contains(QChar::ParagraphSeparator)
-        || lines.contains(QChar::LineSeparator)) {
-        lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        lines.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        lines.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    }
+    // A whole text given as content keeps the Unicode paragraph and line separators as
+    // line breaks too.
+    QString lines = withLfBreaks(text);
+    lines.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    lines.replace(QChar::LineSeparator, QLatin1Char('\n'));
     setText(TextBuffer(std::move(lines)));
 }
 
@@ -376,10 +383,7 @@ void TextArea::insertPlainText(const QString &text)
 {
     if (m_readOnly)
         return;
-    QString lines = text;
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    replace(m_anchor, m_caret, lines, EditKind::Other);
+    replace(m_anchor, m_caret, withLfBreaks(text), EditKind::Other);
 }
 
 // ---- Editing
@@ -1048,9 +1052,7 @@ void TextArea::dropEvent(QDropEvent *event)
     if (m_readOnly || !event->mimeData()->hasText())
         return;
     qsizetype position = positionAt(event->position().toPoint());
-    QString text = event->mimeData()->text();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString text = withLfBreaks(event->mimeData()->text());
     if (event->source() == this && hasSelection() && (event->possibleActions() & Qt::MoveAction)) {
         const qsizetype start = std::min(m_anchor, m_caret);
         const qsizetype end = std::max(m_anchor, m_caret);
