@@ -65,6 +65,16 @@ QString TextBuffer::text(qsizetype from, qsizetype to) const
     return result;
 }
 
+TextSnapshot TextBuffer::snapshot() const
+{
+    // The snapshot shares the block; the next edit here copies it before writing, so the
+    // snapshot's pieces stay as they are while both live.
+    auto shared = std::make_shared<const QString>(m_data);
+    const auto *data = reinterpret_cast<const char16_t *>(shared->constData());
+    return TextSnapshot(shared, {std::u16string_view(data, size_t(m_gapStart)),
+                                 std::u16string_view(data + m_gapEnd, size_t(m_data.size() - m_gapEnd))});
+}
+
 std::pair<std::u16string_view, std::u16string_view> TextBuffer::pieces() const
 {
     const auto *data = reinterpret_cast<const char16_t *>(m_data.constData());

@@ -6,6 +6,7 @@
 // one possibly empty.
 //
 // No widget here: the text can be built on any thread and handed to the window whole.
+#include "editor/textsnapshot.h"
 #include <QString>
 #include <QStringView>
 #include <string_view>
@@ -31,6 +32,8 @@ public:
     QString toString() const { return text(0, size()); }
     // The text as two pieces, before and after the gap; their concatenation is the text.
     std::pair<std::u16string_view, std::u16string_view> pieces() const;
+    // The text as it is now, unchanged by later edits; safe to read on any thread.
+    TextSnapshot snapshot() const;
 
     void insert(qsizetype position, QStringView text);
     void remove(qsizetype position, qsizetype count);

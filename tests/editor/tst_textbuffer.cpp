@@ -97,6 +97,7 @@ private slots:
     void loadedTextIsIndexedInOnePass();
     void textIsClampedToTheBuffer();
     void randomEditsAgreeWithAString();
+    void snapshotKeepsTheTextOfItsMoment();
     void longestLine_data();
     void longestLine();
     void longestLineStaysAValidLine();
@@ -217,6 +218,39 @@ void TestTextBuffer::textIsClampedToTheBuffer()
     QCOMPARE(buffer.text(-1, 100), QStringLiteral("ab\ncd"));
     QCOMPARE(buffer.text(5, 9), QString());
     QCOMPARE(buffer.text(2, 2), QString());
+}
+
+static QString joined(const TextSnapshot &snapshot)
+{
+    QString text;
+    for (const std::u16string_view piece : snapshot.pieces())
+        text += QStringView(piece.data(), qsizetype(piece.size()));
+    return text;
+}
+
+// A save reads the snapshot on its own thread while the user types on: edits before,
+// within and after the gap, and ones that grow the block, leave it as it was taken.
+void TestTextBuffer::snapshotKeepsTheTextOfItsMoment()
+{
+    TextBuffer buffer(QStringLiteral("one\ntwo\nthree"));
+    buffer.insert(4, u"2 ");
+    const QString before = buffer.toString();
+    const TextSnapshot snapshot = buffer.snapshot();
+
+    buffer.insert(0, u"x");
+    buffer.remove(6, 3);
+    buffer.insert(buffer.size(), QString(5000, QLatin1Char('y')));
+    QCOMPARE(joined(snapshot), before);
+    QCOMPARE(snapshot.size(), before.size());
+    QCOMPARE(buffer.toString(), QStringLiteral("xone\n2o\nthree") + QString(5000, QLatin1Char('y')));
+
+    // It outlives the buffer it was taken from.
+    TextSnapshot survivor;
+    {
+        TextBuffer gone(QStringLiteral("kept"));
+        survivor = gone.snapshot();
+    }
+    QCOMPARE(joined(survivor), QStringLiteral("kept"));
 }
 
 // Gap and index faults show only after particular mixes of edits: thousands of random
