@@ -1,5 +1,6 @@
 #include "forms/form.h"
 #include "forms/colors.h"
+#include "forms/placement.h"
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -7,8 +8,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <QTimerEvent>
-#include <QWindow>
 
 namespace forms {
 
@@ -19,7 +18,7 @@ bool g_modalBlocks = true;
 void Form::setModalShowBlocks(bool blocks) { g_modalBlocks = blocks; }
 bool Form::modalShowBlocks() { return g_modalBlocks; }
 
-Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
+Form::Form(QWidget *parent) : QWidget(parent, Qt::Window), m_placement(new Placement(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
@@ -30,47 +29,28 @@ Form::~Form() = default;
 
 void Form::setBorderStyle(BorderStyle style)
 {
-    m_border = style;
+    m_kind.border = style;
     if (style == BorderStyle::FixedToolWindow || style == BorderStyle::FixedDialog) {
-        m_minButton = false;
-        m_maxButton = false;
+        m_kind.minButton = false;
+        m_kind.maxButton = false;
     }
     applyFlags();
     if (m_clientPx.isValid())
         setClientSizeTwips(int(twips(m_clientPx.width())), int(twips(m_clientPx.height())));
 }
 
-void Form::setMinButton(bool on) { m_minButton = on; applyFlags(); }
-void Form::setMaxButton(bool on) { m_maxButton = on; applyFlags(); }
-void Form::setControlBox(bool on) { m_controlBox = on; applyFlags(); }
-void Form::setShowInTaskbar(bool on) { m_taskbar = on; applyFlags(); }
+void Form::setMinButton(bool on) { m_kind.minButton = on; applyFlags(); }
+void Form::setMaxButton(bool on) { m_kind.maxButton = on; applyFlags(); }
+void Form::setControlBox(bool on) { m_kind.controlBox = on; applyFlags(); }
+void Form::setShowInTaskbar(bool on) { m_kind.taskbar = on; applyFlags(); }
+void Form::setMovable(bool on) { m_kind.movable = on; applyFlags(); }
 
 void Form::applyFlags()
 {
-    Qt::WindowFlags flags;
-    switch (m_border) {
-    case BorderStyle::None:
-        // A borderless window that stays off the taskbar is a tool window to the desktop.
-        flags = (m_taskbar ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint;
-        break;
-    case BorderStyle::FixedToolWindow:
-        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        break;
-    case BorderStyle::FixedDialog:
-        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        break;
-    default:
-        flags = (m_taskbar ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        break;
-    }
-    if (m_border != BorderStyle::None) {
-        if (m_controlBox)
-            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (m_controlBox && m_minButton)
-            flags |= Qt::WindowMinimizeButtonHint;
-        if (m_controlBox && m_maxButton)
-            flags |= Qt::WindowMaximizeButtonHint;
-    }
+    m_placement->setKind(m_kind);
+    const Qt::WindowFlags flags = windowHints(m_kind).flags;
+    if (flags == windowFlags())
+        return;
     const bool wasVisible = isVisible();
     setWindowFlags(flags);
     if (wasVisible)
@@ -80,7 +60,7 @@ void Form::applyFlags()
 void Form::setClientSizeTwips(int width, int height)
 {
     m_clientPx = QSize(px(width), px(height));
-    const bool fixed = m_border != BorderStyle::Sizable;
+    const bool fixed = m_kind.border != BorderStyle::Sizable;
     if (fixed) {
         setFixedSize(m_clientPx);
     } else {
@@ -176,108 +156,21 @@ void Form::resizeEvent(QResizeEvent *event)
 void Form::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The native window exists now and is mapped right after this event: the last moment to
+    // tell the window manager where it goes.
     if (!m_placed)
         placeAtFirstShow();
-    checkFrame();   // some platforms know the frame before the window is mapped
-    if (m_placement != Placement::Done) {
-        // Most window managers frame a window a few milliseconds after it is mapped; the
-        // frame's arrival shows in a move or resize, and is looked for a while as well, for
-        // managers that frame without moving the client. Without a window manager there is
-        // never a frame, and what was placed stands.
-        m_frameChecks = 100;
-        m_frameWatch.start(10, this);
+    m_placement->beforeMap();
+}
+
+QRect Form::centringArea() const
+{
+    if (m_startUp == StartUpPosition::CenterOwner) {
+        if (QWidget *owner = m_owner ? m_owner : parentWidget())
+            return owner->window()->frameGeometry();
     }
-}
-
-bool Form::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowActivate:
-    case QEvent::Expose:
-        checkFrame();
-        break;
-    default:
-        break;
-    }
-    return handled;
-}
-
-void Form::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_frameWatch.timerId()) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    if (--m_frameChecks <= 0)
-        m_frameWatch.stop();
-    checkFrame();
-}
-
-QMargins Form::frameMargins() const
-{
-    const QWindow *handle = windowHandle();
-    return handle && isVisible() ? handle->frameMargins() : QMargins();
-}
-
-void Form::checkFrame()
-{
-    if (m_placement == Placement::Done || !isVisible() || frameMargins().isNull())
-        return;
-    // The frame is known now: place the window again, this time counting it.
-    applyPlacement();
-    m_placement = Placement::Done;
-    m_frameWatch.stop();
-}
-
-void Form::requestPlacement(Placement kind, const QRect &target)
-{
-    m_placement = kind;
-    m_placementTarget = target;
-    applyPlacement();
-    if (isVisible() && !frameMargins().isNull())
-        m_placement = Placement::Done;   // framed already: placed for good
-}
-
-void Form::applyPlacement()
-{
-    const QMargins frame = frameMargins();
-    switch (m_placement) {
-    case Placement::Done:
-        return;
-    case Placement::ClientPosition:
-        setGeometry(QRect(m_placementTarget.topLeft(), size()));
-        m_fixedPos = pos();
-        return;
-    case Placement::FramePosition:
-        moveFrameTo(m_placementTarget.topLeft());
-        return;
-    case Placement::OuterRect:
-        resize(m_placementTarget.size().shrunkBy(frame));
-        moveFrameTo(m_placementTarget.topLeft());
-        return;
-    case Placement::Centred: {
-        QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
-        QRect around = scr ? scr->geometry() : QRect(0, 0, 1024, 768);
-        if (m_startUp == StartUpPosition::CenterOwner) {
-            if (QWidget *owner = m_owner ? m_owner : parentWidget())
-                around = owner->window()->frameGeometry();
-        }
-        const QSize outer = size().grownBy(frame);
-        moveFrameTo(around.center() - QPoint(outer.width() / 2, outer.height() / 2));
-        return;
-    }
-    }
-}
-
-void Form::moveFrameTo(const QPoint &topLeft)
-{
-    // Before the frame is known this places the client there; the frame then comes above and
-    // to the left of it, until the placement is applied again with the frame counted.
-    move(topLeft);
-    m_fixedPos = topLeft;
+    QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
+    return scr ? scr->geometry() : QRect(0, 0, 1024, 768);
 }
 
 void Form::placeAtFirstShow()
@@ -286,17 +179,15 @@ void Form::placeAtFirstShow()
     switch (m_startUp) {
     case StartUpPosition::Manual:
         // The manual position is that of the client area.
-        requestPlacement(Placement::ClientPosition,
-                         QRect(QPoint(px(m_manualTwips.x()), px(m_manualTwips.y())), QSize()));
+        m_placement->placeClientAt(QPoint(px(m_manualTwips.x()), px(m_manualTwips.y())));
         return;
     case StartUpPosition::CenterOwner:
     case StartUpPosition::CenterScreen:
-        if (m_placement == Placement::Done)
-            requestPlacement(Placement::Centred);
+        // A place the window's Load asked for wins over the design's centring.
+        if (!m_placement->hasRequest())
+            m_placement->centreIn(centringArea());
         return;
     case StartUpPosition::WindowsDefault:
-        if (m_placement == Placement::Done)
-            m_fixedPos = pos();
         return;
     }
 }
@@ -304,18 +195,20 @@ void Form::placeAtFirstShow()
 void Form::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    // A window that may not be moved goes back where the program put it.
-    if (!m_movable && m_placed && !m_restoringPosition && pos() != m_fixedPos
-        && windowState() == Qt::WindowNoState) {
-        QPointer<Form> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (!self)
-                return;
-            self->m_restoringPosition = true;
-            self->move(self->m_fixedPos);
-            self->m_restoringPosition = false;
-        });
-    }
+    // A window that may not be moved is not offered for moving by the window manager. Where
+    // something moves it all the same (a desktop that ignores that, a tool that moves windows
+    // itself), it goes back where it was placed.
+    if (m_kind.movable || !m_placement->isSettled() || m_restoringPosition || windowState() != Qt::WindowNoState
+        || geometry().topLeft() == m_placement->settledClientPosition())
+        return;
+    QPointer<Form> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || self->geometry().topLeft() == self->m_placement->settledClientPosition())
+            return;
+        self->m_restoringPosition = true;
+        self->setGeometry(QRect(self->m_placement->settledClientPosition(), self->size()));
+        self->m_restoringPosition = false;
+    });
 }
 
 void Form::mouseMoveEvent(QMouseEvent *event)
@@ -351,19 +244,21 @@ void Form::setWindowStateValue(WindowState state)
     }
 }
 
-int Form::leftTwips() const { return int(twips(frameGeometry().left())); }
-int Form::topTwips() const { return int(twips(frameGeometry().top())); }
-int Form::widthTwips() const { return int(twips(frameGeometry().width())); }
-int Form::heightTwips() const { return int(twips(frameGeometry().height())); }
+// The frame is the one the window manager publishes, not Qt's own reckoning of it.
+QRect Form::outerGeometry() const { return geometry().marginsAdded(m_placement->frame()); }
+int Form::leftTwips() const { return int(twips(outerGeometry().left())); }
+int Form::topTwips() const { return int(twips(outerGeometry().top())); }
+int Form::widthTwips() const { return int(twips(outerGeometry().width())); }
+int Form::heightTwips() const { return int(twips(outerGeometry().height())); }
 
 void Form::setOuterGeometryTwips(int left, int top, int width, int height)
 {
-    requestPlacement(Placement::OuterRect, QRect(px(left), px(top), px(width), px(height)));
+    m_placement->placeOuterRect(QRect(px(left), px(top), px(width), px(height)));
 }
 
 void Form::moveTwips(int left, int top)
 {
-    requestPlacement(Placement::FramePosition, QRect(px(left), px(top), 0, 0));
+    m_placement->placeFrameAt(QPoint(px(left), px(top)));
 }
 
 } // namespace forms

@@ -6,8 +6,7 @@
 // Forms are always created with new. Once unloaded they are gone; a caller that needs
 // the window again creates a fresh one, which loads afresh.
 #include "forms/twips.h"
-#include <QBasicTimer>
-#include <QMargins>
+#include "forms/windowkind.h"
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
@@ -15,9 +14,10 @@
 
 namespace forms {
 
-enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3, FixedToolWindow = 4 };
 enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+class Placement;
 
 class Form : public QWidget {
     Q_OBJECT
@@ -29,14 +29,14 @@ public:
     void setCaption(const QString &caption) { setWindowTitle(caption); }
     QString caption() const { return windowTitle(); }
     void setBorderStyle(BorderStyle style);
-    BorderStyle borderStyle() const { return m_border; }
+    BorderStyle borderStyle() const { return m_kind.border; }
     void setMinButton(bool on);
     void setMaxButton(bool on);
     void setControlBox(bool on);
     void setShowInTaskbar(bool on);
-    bool showInTaskbar() const { return m_taskbar; }
-    void setMovable(bool on) { m_movable = on; }
-    bool isMovable() const { return m_movable; }
+    bool showInTaskbar() const { return m_kind.taskbar; }
+    void setMovable(bool on);
+    bool isMovable() const { return m_kind.movable; }
     void setClientSizeTwips(int width, int height);
     void setStartUpPosition(StartUpPosition position, QPoint manualTwips = QPoint());
     StartUpPosition startUpPosition() const { return m_startUp; }
@@ -56,8 +56,8 @@ public:
 
     // Window state and placement in twips. Left, top, width and height are those of the
     // outer rectangle, the window manager's frame included, as the user sees the window.
-    // The frame is known only once the window manager has framed the shown window: until
-    // then a requested placement is kept and applied again when it is.
+    // A place asked for before the window is shown goes to the window manager with the
+    // window (forms/placement.h).
     WindowState windowStateValue() const;
     void setWindowStateValue(WindowState state);
     int leftTwips() const;
@@ -84,42 +84,28 @@ protected:
     void cancelUnload() { m_cancelUnload = true; }
     virtual void formResize() {}
 
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
 
 private:
-    // What the program asked of the window's place, kept until the frame is known.
-    enum class Placement { Done, FramePosition, OuterRect, Centred, ClientPosition };
-
     void applyFlags();
     void placeAtFirstShow();
-    void requestPlacement(Placement kind, const QRect &target = QRect());
-    void applyPlacement();
-    void checkFrame();
-    void moveFrameTo(const QPoint &topLeft);
-    QMargins frameMargins() const;
+    QRect centringArea() const;
+    QRect outerGeometry() const;
 
-    BorderStyle m_border = BorderStyle::Sizable;
+    WindowKind m_kind;
+    Placement *m_placement;
     StartUpPosition m_startUp = StartUpPosition::WindowsDefault;
     QPoint m_manualTwips;
     QSize m_clientPx;
     QPixmap m_picture;
-    bool m_minButton = true, m_maxButton = true, m_controlBox = true, m_taskbar = true;
-    bool m_movable = true;
     bool m_loaded = false, m_unloading = false, m_placed = false, m_modal = false;
     bool m_restoringPosition = false;
     bool m_cancelUnload = false;
-    Placement m_placement = Placement::Done;
-    QRect m_placementTarget;      // pixels: the frame's top-left, the outer rectangle or the client's top-left
-    int m_frameChecks = 0;        // looks left for the frame after the window was shown
-    QBasicTimer m_frameWatch;
-    QPoint m_fixedPos;
     QWidget *m_owner = nullptr;
 };
 

@@ -1,12 +1,14 @@
 """Windows as a desktop user meets them: a window comes back where and as large as it was
 closed, frame included; a centred window is centred with its frame; a window hosting web pages keeps its one native window from show to
-close; a modal window keeps clicks from its owner; a window that cannot be moved stays put
-when dragged by its title bar; and keyboard focus returns to where it was after a dialog or a message box.
+close; a modal window keeps clicks from its owner; a window that cannot be moved is offered
+no move by the window manager and stays put when dragged by its title bar; and keyboard focus returns to where it was after a dialog or a message box.
 
 Runs on the bare display too, where there is no frame, no title bar to drag and no window
 manager to hand the focus back."""
 
 import os
+import re
+import subprocess
 import time
 from dvd_windows import PANEL_TITLE, PANEL_SIZE, VIDEO_TITLE, close_box, set_device
 from e2e import Failure, px, run
@@ -125,6 +127,13 @@ def marketplace_keeps_its_window_and_its_owner_waits(s):
     tavolin.kill()
 
 
+def allowed_actions(s, wid):
+    """What the window manager says the user may do with the window (_NET_WM_ALLOWED_ACTIONS)."""
+    out = subprocess.run(["xprop", "-id", str(wid), "_NET_WM_ALLOWED_ACTIONS"], env=s.env,
+                         capture_output=True, text=True).stdout
+    return set(re.findall(r"_NET_WM_ACTION_[A-Z_]+", out))
+
+
 def immovable_windows_stay_put(s):
     set_device(s, os.path.join(s.root, "no-disc"))
     player = s.start("DVD")
@@ -138,14 +147,22 @@ def immovable_windows_stay_put(s):
         before = s.outer_geometry(wid)
         left, _, top, _ = s.frame_extents(wid)
         if top:
-            # Drag the title bar 150 pixels right and 100 down, as a user would.
+            # The window manager offers no move for the window, and a drag by the title bar,
+            # 150 pixels right and 100 down as a user would, never takes it along.
+            actions = allowed_actions(s, wid)
+            if "_NET_WM_ACTION_MOVE" in actions or "_NET_WM_ACTION_CLOSE" not in actions:
+                raise Failure("%s: the window manager offers %s" % (title, sorted(actions)))
             x, y = before[0] + before[2] // 2, before[1] + top // 2
             s.x("mousemove", "--sync", str(x), str(y))
             s.x("mousedown", "1")
+            during = []
             for step in range(1, 11):
                 s.x("mousemove", "--sync", str(x + 15 * step), str(y + 10 * step))
                 time.sleep(0.03)
+                during.append(s.outer_geometry(wid))
             s.x("mouseup", "1")
+            if any(g != before for g in during):
+                raise Failure("%s went along with the drag from %s: %s" % (title, before, during))
         else:
             # No window manager, no title bar: the desktop moves the window itself.
             s.x("windowmove", str(wid), str(before[0] + 150), str(before[1] + 100))
@@ -153,6 +170,7 @@ def immovable_windows_stay_put(s):
             s.wait_for(lambda: s.outer_geometry(wid) == before, 3, "")
         except Failure:
             raise Failure("%s moved from %s to %s" % (title, before, s.outer_geometry(wid)))
+        print("%s at %s before and after the drag" % (title, before))
     player.kill()
 
 

@@ -6,9 +6,9 @@ Each test gets its own $HOME and XDG folders and its own installation of the sui
 made by `cmake --install` from the build folder, or one it was handed (the package's
 unpacked files).
 
-With TAVOLIN_E2E_DESKTOP=openbox the test runs where our users are: on a display of its own
-with a window manager (openbox) that frames, places and focuses the windows, and in the
-de_DE.UTF-8 locale (made in the build folder's locales/). Without it, the programs run on the
+With TAVOLIN_E2E_DESKTOP=openbox (or metacity, GNOME's classic window manager) the test runs
+where our users are: on a display of its own with that window manager framing, placing and
+focusing the windows, and in the de_DE.UTF-8 locale (made in the build folder's locales/). Without it, the programs run on the
 bare display they are given, in the locale they are given."""
 
 import os
@@ -22,6 +22,11 @@ import time
 
 TWIPS_PER_PIXEL = 15
 DESKTOP = os.environ.get("TAVOLIN_E2E_DESKTOP", "")
+# How each window manager the tests know is started on the test's display.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "metacity": ["metacity", "--sm-disable"],
+}
 
 
 def px(twips):
@@ -33,7 +38,7 @@ class Failure(Exception):
 
 
 class Session:
-    def __init__(self, build_dir, prefix=None):
+    def __init__(self, build_dir, prefix=None, window_manager_later=False):
         self.build_dir = os.path.abspath(build_dir)
         self.root = tempfile.mkdtemp(prefix="tavolin-e2e-")
         self.prefix = prefix or os.path.join(self.root, "prefix")
@@ -55,7 +60,7 @@ class Session:
         self.xvfb = None
         self.window_manager = None
         if DESKTOP:
-            self._start_desktop()
+            self._start_desktop(window_manager_later)
         elif not self.env.get("DISPLAY"):
             self._start_xvfb()
         if prefix is None:
@@ -79,8 +84,8 @@ class Session:
         self.wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0,
                       5, "the X server")
 
-    def _start_desktop(self):
-        if DESKTOP != "openbox":
+    def _start_desktop(self, window_manager_later=False):
+        if DESKTOP not in WINDOW_MANAGERS:
             raise Failure("unknown desktop %r" % DESKTOP)
         self._start_xvfb()
         for key in ("LC_ALL", "LANGUAGE", "LC_NUMERIC", "LC_MESSAGES"):
@@ -89,16 +94,22 @@ class Session:
         self.env["LOCPATH"] = os.path.join(self.build_dir, "locales")
         if not os.path.exists(os.path.join(self.env["LOCPATH"], "de_DE.UTF-8", "LC_NUMERIC")):
             raise Failure("the build made no de_DE.UTF-8 locale in " + self.env["LOCPATH"])
+        if not window_manager_later:
+            self.start_window_manager()
+
+    def start_window_manager(self):
+        """Starts the desktop's window manager on the test's display and waits until it
+        manages the screen (a test that asked for it later calls this itself)."""
         # The manager finds its themes in the system's data folders, which the programs do not see.
         wm_env = dict(self.env, XDG_DATA_DIRS="/usr/local/share:/usr/share")
-        self.wm_log = os.path.join(self.root, "openbox.log")
+        self.wm_log = os.path.join(self.root, DESKTOP + ".log")
         supported = lambda: "_NET_FRAME_EXTENTS" in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTED"], env=self.env, capture_output=True, text=True).stdout
         # A server that has only just started can still turn away a client now and then;
         # a manager that could not reach it is started again.
         for _ in range(3):
             with open(self.wm_log, "ab") as log:
-                self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env,
+                self.window_manager = subprocess.Popen(WINDOW_MANAGERS[DESKTOP], env=wm_env,
                                                        stdout=log, stderr=subprocess.STDOUT)
             deadline = time.time() + 20
             while time.time() < deadline and self.window_manager.poll() is None and not supported():
@@ -336,7 +347,7 @@ def run(test, build_dir=None, prefix=None, session_class=Session):
             print("--- %s (%s)\n%s" % (p.args[0], "running" if p.poll() is None else "ended %s" % p.returncode, tail))
         if session.window_manager:
             with open(session.wm_log, "rb") as log:
-                print("--- openbox\n" + log.read()[-2000:].decode(errors="replace"))
+                print("--- %s\n%s" % (DESKTOP, log.read()[-2000:].decode(errors="replace")))
         print("0 passed, 1 failed")
         session.close()
         sys.exit(1)
