@@ -121,8 +121,9 @@ void Placement::beforeMap()
         return;
     const QMargins frame = expectedFrame();
     const QRect client = expectedClient(frame);
-    if (m_request == Request::ClientPosition) {
+    if (m_request == Request::ClientPosition || !x11::isX11(handle)) {
         // A client position: Qt gives it with static gravity, the client's own corner.
+        // Elsewhere than on X the frame is known already, or there is none to count.
         m_window->setGeometry(client);
         return;
     }

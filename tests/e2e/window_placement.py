@@ -15,16 +15,22 @@ STARTS = 20
 SYSTEM_CONTROL = (720, 7440, 1215, 255)
 
 
-def landing(s, name, size, timeout=15):
-    """The window's outer rectangle as soon as it is mapped and framed, and half a second later."""
-    def framed():
+def framed(s, name, size, timeout=15):
+    """The window and its outer rectangle as soon as it is mapped and framed."""
+    def find():
         for wid in s.windows(name=name):
             if s.geometry(wid)[2:] == tuple(size) and any(s.frame_extents(wid)):
                 return wid
         return None
-    wid = s.wait_for(framed, timeout, "window %s" % name)
-    first = s.outer_geometry(wid)
-    time.sleep(0.5)
+    wid = s.wait_for(find, timeout, "window %s" % name)
+    return wid, s.outer_geometry(wid)
+
+
+def landing(s, name, size):
+    """The window's outer rectangle as soon as it is framed, and a moment later: a correction,
+    where there is one, comes within milliseconds of the first frame."""
+    wid, first = framed(s, name, size)
+    time.sleep(0.3)
     return wid, first, s.outer_geometry(wid)
 
 
@@ -63,8 +69,10 @@ def dvd_windows_in_place_every_start(s):
     panels, videos = [], []
     for start in range(STARTS):
         player = s.start("DVD")
-        _, video_first, video = landing(s, VIDEO_TITLE, VIDEO_SIZE)
-        _, panel_first, panel = landing(s, PANEL_TITLE, PANEL_SIZE)
+        video_wid, video_first = framed(s, VIDEO_TITLE, VIDEO_SIZE)
+        panel_wid, panel_first = framed(s, PANEL_TITLE, PANEL_SIZE)
+        time.sleep(0.3)
+        video, panel = s.outer_geometry(video_wid), s.outer_geometry(panel_wid)
         player.kill()
         player.wait()
         if panel_first != panel or panel[:2] != panel_corner:
