@@ -166,8 +166,12 @@ void Form::showEvent(QShowEvent *event)
 QRect Form::centringArea() const
 {
     if (m_startUp == StartUpPosition::CenterOwner) {
-        if (QWidget *owner = m_owner ? m_owner : parentWidget())
+        if (QWidget *owner = m_owner ? m_owner : parentWidget()) {
+            // An owner of ours counts the frame its window manager publishes.
+            if (const auto *form = qobject_cast<const Form *>(owner->window()))
+                return form->outerGeometry();
             return owner->window()->frameGeometry();
+        }
     }
     QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
     return scr ? scr->geometry() : QRect(0, 0, 1024, 768);

@@ -26,6 +26,7 @@ DESKTOP = os.environ.get("TAVOLIN_E2E_DESKTOP", "")
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "metacity": ["metacity", "--sm-disable"],
+    "icewm": ["icewm"],   # not among the test command's passes: for a look by hand
 }
 
 
