@@ -24,13 +24,15 @@ def editor_comes_back_unchanged(s):
     expected = (px(1000), px(1000), px(6500), px(6500))
     for cycle in range(10):
         editor = s.start("Editor")
-        main = s.wait_window(name="^Text Editor$")
-        # The window manager frames the window a moment after it appears.
-        try:
-            s.wait_for(lambda: s.outer_geometry(main) == expected, 3, "")
-        except Failure:
-            raise Failure("start %d: the editor is at %s, it was closed at %s"
-                          % (cycle + 1, s.outer_geometry(main), expected))
+        # Looked at as soon as it is on the screen (and framed, under a window manager): the
+        # window comes up in its rectangle, not at another size first.
+        main = s.wait_for(lambda: [w for w in s.windows(name="^Text Editor$")
+                                   if not s.window_manager or any(s.frame_extents(w))], 10, "the editor")[0]
+        first = s.outer_geometry(main)
+        time.sleep(0.3)
+        if (first, s.outer_geometry(main)) != (expected, expected):
+            raise Failure("start %d: the editor came up at %s and is at %s, it was closed at %s"
+                          % (cycle + 1, first, s.outer_geometry(main), expected))
         close_box(s, main)
         s.wait_for(lambda: editor.poll() is not None, 10, "Editor to end")
 
