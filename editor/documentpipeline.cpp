@@ -8,14 +8,14 @@ namespace {
 
 qsizetype g_stepSize = 128 * 1024;
 
-// The whole text in the file format, straight from the text area's two pieces.
+// The whole text in the file format, straight from the text area's pieces.
 void encodeDocument(const TextBuffer &text, format::Writer &writer)
 {
     // Each line break takes two bytes in the file where the text counts one character.
     writer.reserve(size_t(text.size()) + size_t(text.lineCount()) + 8);
-    const auto [before, after] = text.pieces();
-    writer.append(before);
-    writer.append(after);
+    const TextSnapshot snapshot = text.snapshot();
+    for (const std::u16string_view piece : snapshot.pieces())
+        writer.append(piece);
 }
 
 } // namespace
@@ -35,7 +35,7 @@ struct DocumentPipeline::Job {
     // Encode, Confirm and Write
     ConfirmLoss confirm;
     format::Writer writer;
-    const TextBuffer *document = nullptr;
+    TextSnapshot snapshot;   // the text as it was when the save began
     std::unique_ptr<FileReplacement> file;
     WriteResult written;
     bool committed = false;
@@ -126,7 +126,7 @@ void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss conf
     job->stepwise = stepwise && doc->size() > g_stepSize;
     job->confirm = std::move(confirm);
     job->finished = std::move(finished);
-    job->document = doc;
+    job->snapshot = doc->snapshot();
     job->file = std::make_unique<FileReplacement>(path);
     const bool now = !job->stepwise;
     begin(std::move(job));
@@ -135,9 +135,8 @@ void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss conf
         encodingDone();
         return;
     }
-    // The text is encoded and written on the thread while the window goes on. Busy, the
-    // text area is read-only and no command changes the document, so the thread reads it
-    // undisturbed; the window only draws it, which leaves the text alone.
+    // The text is encoded and written on the thread while the window goes on; the thread
+    // reads the snapshot, which no edit changes.
     runOnThread(&DocumentPipeline::encodeAndWrite);
 }
 
@@ -150,13 +149,23 @@ void DocumentPipeline::encodeAndWrite(Job &job)
     job.written.ok = file.open();
     std::string bytes;
     constexpr size_t Slice = size_t(1) << 19;
-    const auto [before, after] = job.document->pieces();
-    for (const std::u16string_view piece : {before, after}) {
+    // The text comes in many small pieces; they are written about a slice at a time.
+    size_t pending = 0;
+    for (const std::u16string_view piece : job.snapshot.pieces()) {
         for (size_t at = 0; job.written.ok && at < piece.size(); at += Slice) {
-            job.writer.append(piece.substr(at, Slice));
+            const std::u16string_view part = piece.substr(at, Slice);
+            job.writer.append(part);
+            pending += part.size();
+            if (pending < Slice)
+                continue;
+            pending = 0;
             job.writer.takeBytes(bytes);
             job.written.ok = file.write(bytes.data(), qsizetype(bytes.size()));
         }
+    }
+    if (job.written.ok && pending > 0) {
+        job.writer.takeBytes(bytes);
+        job.written.ok = file.write(bytes.data(), qsizetype(bytes.size()));
     }
     if (job.written.ok) {
         bytes = job.writer.finish();

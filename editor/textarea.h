@@ -6,6 +6,7 @@
 // What a user has from a text box is all here: the caret and the selection by keys and
 // mouse, undo and redo, the clipboard (and the X selection), input methods, the context
 // menu, and the text, caret and selection for screen readers.
+#include "editor/edithistory.h"
 #include "editor/textbuffer.h"
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
