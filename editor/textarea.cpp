@@ -154,9 +154,9 @@ public:
             return QRect();
         const qsizetype line = text.lineOf(offset);
         const int column = int(offset - text.lineStart(line));
-        const QTextLine textLine = area()->layoutOf(line).lineAt(0);
-        const qreal x0 = textLine.cursorToX(column);
-        const qreal x1 = column < text.lineLength(line) ? textLine.cursorToX(column + 1) : x0 + area()->fontMetrics().averageCharWidth();
+        const LineLayout &layout = area()->layoutOf(line);
+        const qreal x0 = layout.cursorToX(column);
+        const qreal x1 = column < text.lineLength(line) ? layout.cursorToX(column + 1) : x0 + area()->fontMetrics().averageCharWidth();
         const int top = area()->lineTop(line);
         const QRect inViewport(QPoint(int(std::floor(std::min(x0, x1))) + Margin - area()->contentX(), top),
                                QSize(int(std::ceil(std::abs(x1 - x0))), area()->lineHeight()));
@@ -317,7 +317,7 @@ void TextArea::contentReplaced(const QString &oldTextForScreenReaders)
     m_widest = 0;
     const qsizetype longest = m_text.longestLine();
     if (m_text.lineLength(longest) <= MeasuredLineLimit)
-        m_widest = qCeil(layoutOf(longest).lineAt(0).naturalTextWidth());
+        m_widest = qCeil(layoutOf(longest).width());
     else
         m_widest = int(std::min<qreal>(1e7, m_text.lineLength(longest) * fontMetrics().averageCharWidth()));
     forgetLayouts();
@@ -419,6 +419,7 @@ void TextArea::applyEdit(qsizetype from, qsizetype removedLength, const QString 
         QAccessible::updateAccessibility(&event);
     }
     const qsizetype line = m_text.lineOf(from);
+    const int column = int(from - m_text.lineStart(line));
     const bool withinLine = m_text.lineOf(from + removedLength) == line && !inserted.contains(QLatin1Char('\n'));
     m_text.remove(from, removedLength);
     m_text.insert(from, inserted);
@@ -427,11 +428,7 @@ void TextArea::applyEdit(qsizetype from, qsizetype removedLength, const QString 
     m_caret = std::min(m_caret, m_text.size());
     // Typing within a line changes that line alone; the other lines keep their layouts.
     // Lines after a line break that came or went are numbered anew and laid out again.
-    m_layouts.erase(std::remove_if(m_layouts.begin(), m_layouts.end(),
-                                   [&](const CachedLayout &cached) {
-                                       return withinLine ? cached.line == line : cached.line >= line;
-                                   }),
-                    m_layouts.end());
+    m_layouts.edited(line, withinLine, column, int(removedLength), int(inserted.size()));
     updateScrollBars();
     viewport()->update();
     if (QAccessible::isActive() && !inserted.isEmpty()) {
@@ -490,8 +487,7 @@ qsizetype TextArea::positionAt(const QPoint &point) const
     const int y = point.y() - top;
     qsizetype line = first + (y < 0 ? -1 - (-y - 1) / m_lineHeight : y / m_lineHeight);
     line = std::clamp<qsizetype>(line, 0, m_text.lineCount() - 1);
-    const QTextLine textLine = layoutOf(line).lineAt(0);
-    int column = textLine.xToCursor(point.x() - Margin + contentX());
+    int column = layoutOf(line).xToCursor(point.x() - Margin + contentX());
     column = std::clamp<int>(column, 0, int(m_text.lineLength(line)));
     return m_text.lineStart(line) + column;
 }
@@ -502,7 +498,7 @@ qreal TextArea::xOf(qsizetype position) const
     int column = int(position - m_text.lineStart(line));
     if (position == m_caret && !m_preedit.isEmpty())
         column += m_preeditCaret;
-    return layoutOf(line).lineAt(0).cursorToX(column);
+    return layoutOf(line).cursorToX(column);
 }
 
 QRect TextArea::caretRect() const
@@ -524,10 +520,9 @@ void TextArea::ensureVisible(qsizetype position)
         vertical->setValue(int(line - shown + 1));
 
     const int x = qRound(xOf(position));
-    if (x + Margin + 1 > m_widest) {   // the line may not have been drawn yet
-        m_widest = x + Margin + 1;
-        updateScrollBars();
-    }
+    // The line may not have been drawn yet, and measuring it may have found it wider.
+    m_widest = std::max(m_widest, x + Margin + 1);
+    updateScrollBars();
     QScrollBar *horizontal = horizontalScrollBar();
     const int width = viewport()->width();
     if (x < horizontal->value())
@@ -554,14 +549,14 @@ qsizetype TextArea::wordBoundary(qsizetype position, bool forward) const
 }
 
 namespace {
-qsizetype nextCharacter(const TextBuffer &text, const QTextLayout &layout, qsizetype lineStart, qsizetype position)
+qsizetype nextCharacter(const TextBuffer &text, const LineLayout &layout, qsizetype lineStart, qsizetype position)
 {
     const int column = int(position - lineStart);
-    if (column >= layout.text().size())
+    if (column >= layout.length())
         return std::min(position + 1, text.size());
     return lineStart + layout.nextCursorPosition(column);
 }
-qsizetype previousCharacter(const QTextLayout &layout, qsizetype lineStart, qsizetype position)
+qsizetype previousCharacter(const LineLayout &layout, qsizetype lineStart, qsizetype position)
 {
     const int column = int(position - lineStart);
     if (column == 0)
@@ -577,7 +572,7 @@ qsizetype TextArea::lineUpDown(qsizetype lines) const
     if (target == line)
         return m_caret;
     const qreal goal = m_goalX >= 0 ? m_goalX : xOf(m_caret);
-    return m_text.lineStart(target) + layoutOf(target).lineAt(0).xToCursor(goal);
+    return m_text.lineStart(target) + layoutOf(target).xToCursor(goal);
 }
 
 std::pair<qsizetype, qsizetype> TextArea::unitAt(qsizetype position, Unit unit) const
@@ -590,7 +585,7 @@ std::pair<qsizetype, qsizetype> TextArea::unitAt(qsizetype position, Unit unit) 
     }
     if (unit == Unit::Character)
         return {position, position};
-    const QTextLayout &layout = layoutOf(line);
+    const LineLayout &layout = layoutOf(line);
     const int column = int(position - start);
     if (layout.text().isEmpty())
         return {position, position};
@@ -1213,50 +1208,27 @@ void TextArea::updateMetrics()
     line.setLeadingIncluded(true);
     sample.endLayout();
     m_lineHeight = std::max(1, qCeil(line.height()));
+    m_layouts.setFont(font());
 }
 
 void TextArea::forgetLayouts() const { m_layouts.clear(); }
 
-const QTextLayout &TextArea::layoutOf(qsizetype line) const
+const LineLayout &TextArea::layoutOf(qsizetype line) const
 {
-    for (const CachedLayout &cached : m_layouts) {
-        if (cached.line == line)
-            return *cached.layout;
-    }
-    const size_t keep = size_t(std::max(64, 2 * visibleLineCount() + 8));
-    if (m_layouts.size() >= keep)
-        m_layouts.erase(m_layouts.begin(), m_layouts.begin() + qsizetype(keep / 4));
-
-    auto layout = std::make_unique<QTextLayout>(m_text.line(line), font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    if (!m_preedit.isEmpty() && line == m_text.lineOf(m_caret)) {
-        layout->setPreeditArea(int(m_caret - m_text.lineStart(line)), m_preedit);
-        QList<QTextLayout::FormatRange> formats;
+    Preedit preedit;
+    if (!m_preedit.isEmpty()) {
+        preedit.position = m_caret;
+        preedit.text = m_preedit;
         for (const QInputMethodEvent::Attribute &a : m_preeditAttributes) {
             const QTextCharFormat format = a.value.value<QTextFormat>().toCharFormat();
             if (format.isValid())
-                formats.append({int(m_caret - m_text.lineStart(line)) + a.start, a.length, format});
+                preedit.formats.append({a.start, a.length, format});
         }
-        if (formats.isEmpty()) {
-            QTextCharFormat underline;
-            underline.setFontUnderline(true);
-            formats.append({int(m_caret - m_text.lineStart(line)), int(m_preedit.size()), underline});
-        }
-        layout->setFormats(formats);
     }
-    layout->beginLayout();
-    QTextLine textLine = layout->createLine();
-    textLine.setLeadingIncluded(true);
-    textLine.setLineWidth(1e7);
-    textLine.setPosition(QPointF(0, 0));
-    layout->endLayout();
-    m_widest = std::max(m_widest, qCeil(textLine.naturalTextWidth()));
-    m_layouts.push_back({line, std::move(layout)});
-    return *m_layouts.back().layout;
+    const size_t keep = size_t(std::max(64, 2 * visibleLineCount() + 8));
+    const LineLayout &layout = m_layouts.layoutOf(m_text, line, preedit, keep);
+    m_widest = std::max(m_widest, qCeil(layout.width()));
+    return layout;
 }
 
 void TextArea::updateScrollBars()
@@ -1309,7 +1281,7 @@ void TextArea::paintEvent(QPaintEvent *event)
             break;
         if (top + m_lineHeight <= dirty.top())
             continue;
-        const QTextLayout &layout = layoutOf(line);
+        const LineLayout &layout = layoutOf(line);
         const qsizetype start = m_text.lineStart(line);
         const qsizetype end = m_text.lineEnd(line);
         QList<QTextLayout::FormatRange> selections;
@@ -1320,7 +1292,7 @@ void TextArea::paintEvent(QPaintEvent *event)
                 selections.append({int(from), int(to - from), selected});
             // A selected line break shows as a little selected space after the line.
             if (selectionEnd > end && end < m_text.size()) {
-                const qreal after = layout.lineAt(0).cursorToX(int(end - start));
+                const qreal after = layout.cursorToX(int(end - start));
                 painter.fillRect(QRectF(x + after, top, fontMetrics().horizontalAdvance(QLatin1Char(' ')), m_lineHeight),
                                  pal.brush(group, QPalette::Highlight));
             }

@@ -7,6 +7,7 @@
 // mouse, undo and redo, the clipboard (and the X selection), input methods, the context
 // menu, and the text, caret and selection for screen readers.
 #include "editor/edithistory.h"
+#include "editor/linelayoutcache.h"
 #include "editor/textbuffer.h"
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -115,7 +116,7 @@ private:
     QMenu *createContextMenu();
 
     // Layout of one line, made when it is drawn or measured and kept while in view.
-    const QTextLayout &layoutOf(qsizetype line) const;
+    const LineLayout &layoutOf(qsizetype line) const;
     qreal xOf(qsizetype position) const;
     void forgetLayouts() const;
     void updateMetrics();
@@ -148,11 +149,7 @@ private:
     int m_lineHeight = 1;
     mutable int m_widest = 0;   // the widest line measured so far, in pixels
 
-    struct CachedLayout {
-        qsizetype line = -1;
-        std::unique_ptr<QTextLayout> layout;
-    };
-    mutable std::vector<CachedLayout> m_layouts;
+    mutable LineLayoutCache m_layouts;
 
     QBasicTimer m_blink;
     bool m_caretShown = true;

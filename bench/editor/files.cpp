@@ -241,7 +241,7 @@ int main(int argc, char *argv[])
     t.start();
     QFile in(input);
     in.open(QIODevice::ReadOnly);
-    const QByteArray bytes = in.readAll();
+    QByteArray bytes = in.readAll();
     const double readMs = t.nsecsElapsed() / 1e6;
     // Writing with fsync varies from one time to the next by several times; the median of
     // five stands for it, as for the editor's save below.
@@ -257,6 +257,10 @@ int main(int argc, char *argv[])
         writes << t.nsecsElapsed() / 1e6;
     }
     const double writeMs = median(writes);
+    // The bytes go before the window opens the document, so that the resident memory
+    // measured then is the window's own.
+    const qint64 byteCount = bytes.size();
+    bytes = QByteArray();
     QFile::remove(output);
     auto *w = new editor::frmMain;
     w->showModeless();
@@ -367,7 +371,7 @@ int main(int argc, char *argv[])
     std::printf("bytes %lld\nread_ms %.1f\nwrite_fsync_ms %.1f\nopen_ms %.1f\nopen_longest_stall_ms %s\n"
                 "save_ms %.1f\nsave_longest_stall_ms %s\nkey_end_median_ms %.2f\nkey_end_worst_ms %.2f\n"
                 "key_start_median_ms %.2f\nkey_start_worst_ms %.2f\nsaved_ok %d\n",
-                qint64(bytes.size()), readMs, writeMs, openMs, openStall.constData(), saveMs, saveStall.constData(), endMedian, endWorst,
+                byteCount, readMs, writeMs, openMs, openStall.constData(), saveMs, saveStall.constData(), endMedian, endWorst,
                 startMedian, startWorst, int(savedOk));
     w->Saved = true;
     w->unload();
