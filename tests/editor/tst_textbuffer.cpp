@@ -162,13 +162,13 @@ void TestTextBuffer::editsReadBackAsTheModel_data()
     QTest::newRow("last line break removed") << "ab\n" << EditList{del(2, 1)} << "ab";
     QTest::newRow("removal across several lines") << "ab\ncd\nef\ngh" << EditList{del(1, 8)} << "agh";
     QTest::newRow("only line breaks") << "\n\n\n" << EditList{del(1, 1), ins(0, "\n")} << "\n\n\n";
-    QTest::newRow("edits far apart move the gap both ways")
+    QTest::newRow("edits far apart, forwards and backwards")
         << "0123456789\n0123456789\n0123456789"
         << EditList{ins(32, "E"), ins(0, "S"), del(15, 3), ins(31, "\nZ"), del(0, 2), ins(12, "M")}
         << "123456789\n01M26789\n0123456789E\nZ";
     QTest::newRow("replacement, removal then insertion") << "one two three"
                                                           << EditList{{4, 3, "2\n"}} << "one 2\n three";
-    QTest::newRow("more than any gap holds") << "ab" << EditList{ins(1, QString(100000, 'x') + "\n")}
+    QTest::newRow("more than a block holds") << "ab" << EditList{ins(1, QString(100000, 'x') + "\n")}
                                              << "a" + QString(100000, 'x') + "\nb";
     QTest::newRow("CR is a character of the line") << "a\r\nb" << EditList{ins(1, "\r")} << "a\r\r\nb";
 }
