@@ -321,6 +321,22 @@ int main(int argc, char *argv[])
     const double saveMs = median(saves);
     const bool savedOk = w->Saved;
 
+    // Opening against reading and decoding, back to back three times: on a machine busy with
+    // other work the two figures above are taken minutes apart, under different loads.
+    QVector<double> openRatios;
+    for (int i = 0; i < 3; ++i) {
+        w->Saved = true;
+        settle();
+        t.restart();
+        {
+            const editor::ReadResult alone = editor::readDocumentFile(input);
+        }
+        const double alone = t.nsecsElapsed() / 1e6;
+        QByteArray stalled;
+        openRatios << timed(&editor::frmMain::Open, &stalled) / alone;
+    }
+    const double openRatio = median(openRatios);
+
     // A line of a million characters, words and spaces, typed into in its middle.
     QString longLine;
     longLine.reserve(1000000 + 64);
@@ -354,7 +370,7 @@ int main(int argc, char *argv[])
     }
     const double bareFillMs = t.nsecsElapsed() / 1e6;
 
-    std::printf("resident_mb %.1f\n", resident);
+    std::printf("resident_mb %.1f\nopen_to_read_decode_back_to_back %.2f\n", resident, openRatio);
     std::printf("key_first_start_ms %.2f\nkey_after_start_median_ms %.2f\nkey_after_start_worst_ms %.2f\n", atStart.first,
                 atStart.median, atStart.worst);
     std::printf("key_first_middle_ms %.2f\nkey_after_middle_median_ms %.2f\nkey_after_middle_worst_ms %.2f\n",

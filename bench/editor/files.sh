@@ -15,7 +15,8 @@
 # and the end of the text (Editor: the time to the character drawn, and the longest the
 # window's loop went without a turn, wall/CPU; FeatherPad: the CPU time the keystroke cost
 # it, all threads, as the time it takes cannot be seen from outside), and as a keystroke in
-# a line of a million characters; resident memory with the document open beside it.
+# a line of a million characters; resident memory with the document open beside it; and
+# opening against reading and decoding measured back to back (median of three ratios).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -118,7 +119,7 @@ fp_resident_mb() { awk '/^VmRSS/ {printf "%.1f", $2 / 1000}' "/proc/$fp_pid/stat
 fp_stop() { kill -9 "$fp_pid" 2>/dev/null || true; wait "$fp_pid" 2>/dev/null || true; fp_pid=""; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%s\n' "size_mb,read_ms,write_fsync_ms,editor_open_ms,editor_open_stall_ms,editor_save_ms,editor_save_stall_ms,editor_key_end_ms,editor_key_start_ms,featherpad_open_ms,featherpad_save_ms,read_decode_ms,bare_document_fill_ms,editor_typing_end_stall_ms,editor_first_key_start_middle_end_ms,editor_typing_after_jump_start_middle_end_stall_ms,featherpad_first_key_start_end_cpu_ms,editor_resident_mb,featherpad_resident_mb"
+printf '%s\n' "size_mb,read_ms,write_fsync_ms,editor_open_ms,editor_open_stall_ms,editor_save_ms,editor_save_stall_ms,editor_key_end_ms,editor_key_start_ms,featherpad_open_ms,featherpad_save_ms,read_decode_ms,bare_document_fill_ms,editor_typing_end_stall_ms,editor_first_key_start_middle_end_ms,editor_typing_after_jump_start_middle_end_stall_ms,featherpad_first_key_start_end_cpu_ms,editor_resident_mb,featherpad_resident_mb,editor_open_to_read_decode_back_to_back"
 fp_start3 "" "FeatherPad"; baseline=$took; fp_stop
 for mb in "${sizes[@]}"; do
   doc=$work/doc-$mb.qlt
@@ -139,13 +140,13 @@ for mb in "${sizes[@]}"; do
     fp_save "$fp_copy"; fp_saved=$took
     fp_stop
   fi
-  printf '%s,%s,%s,%s,%s,%s,%s,%s/%s,%s/%s,%s,%s,%s,%s,%s,%s %s %s,%s %s %s,%s,%s,%s\n' "$mb" "$(get read_ms)" "$(get write_fsync_ms)" \
+  printf '%s,%s,%s,%s,%s,%s,%s,%s/%s,%s/%s,%s,%s,%s,%s,%s,%s %s %s,%s %s %s,%s,%s,%s,%s\n' "$mb" "$(get read_ms)" "$(get write_fsync_ms)" \
     "$(get open_ms)" "$(get open_longest_stall_ms)" "$(get save_ms)" "$(get save_longest_stall_ms)" \
     "$(get key_end_median_ms)" "$(get key_end_worst_ms)" "$(get key_start_median_ms)" "$(get key_start_worst_ms)" \
     "$fp_open" "$fp_saved" "$(get read_decode_ms)" "$(get bare_document_fill_ms)" "$(get typing_end_longest_stall_ms)" \
     "$(get key_first_start_ms)" "$(get key_first_middle_ms)" "$(get key_first_end_ms)" \
     "$(get typing_start_longest_stall_ms)" "$(get typing_middle_longest_stall_ms)" "$(get typing_end_after_jump_longest_stall_ms)" \
-    "$fp_keys" "$(get resident_mb)" "$fp_resident"
+    "$fp_keys" "$(get resident_mb)" "$fp_resident" "$(get open_to_read_decode_back_to_back)"
   long_line="$(get long_line_key_first_ms),$(get long_line_key_median_ms),$(get long_line_key_worst_ms),$(get long_line_typing_longest_stall_ms)"
 done
 
@@ -155,7 +156,15 @@ line_file=$work/long-line.txt
 python3 -c 'import sys; s = ("the quick brown fox jumps over a lazy dog " * 25000)[:1000000]; open(sys.argv[1], "w").write(s)' "$line_file"
 fp_start "$line_file" "long-line.txt"
 if [ "$took" = ended ]; then fp_line="ended before showing the file"
-else fp_line=$(fp_key End "long-line.txt"); fp_stop; fi
+else
+  fp_line=$(fp_key End "long-line.txt")
+  # FeatherPad opens a file with such a line read-only: then the keystroke and a save change
+  # nothing.
+  xdotool key --window "$(xdotool search --pid "$fp_pid" --name long-line.txt | head -1)" ctrl+s
+  wait_idle "$fp_pid" >/dev/null
+  [ "$(stat -c %s "$line_file")" = 1000000 ] && fp_line="$fp_line (read-only: the keystroke changed nothing)"
+  fp_stop
+fi
 printf '%s\n' "long_line,editor_first_key_ms,editor_key_median_ms,editor_key_worst_ms,editor_typing_stall_ms,featherpad_key_cpu_ms"
 printf 'long_line,%s,%s\n' "$long_line" "$fp_line"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
