@@ -1,5 +1,8 @@
 // The page engine module: Qt WebEngine behind the view's PageEngine interface.
 #include "webview/pageengine.h"
+#include <QLoggingCategory>
+#include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -7,6 +10,21 @@
 #include <QWebEngineView>
 
 namespace {
+
+// Qt WebEngine 6.4 reports its graphics set-up when it starts by reading the shared OpenGL
+// context's format, without asking whether there is such a context: where there is none, the
+// report alone would end the program. The report is meant for debugging, and is kept quiet.
+QLoggingCategory::CategoryFilter previousLogFilter = nullptr;
+
+void withoutGraphicsReport(QLoggingCategory *category)
+{
+    if (previousLogFilter)
+        previousLogFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+    }
+}
 
 class EngineView : public QWebEngineView, public webview::PageEngine {
 public:
@@ -49,5 +67,16 @@ public:
 extern "C" Q_DECL_EXPORT webview::PageEngine *tavolin_create_page_engine(QWidget *parent,
                                                                       webview::PageEngine::Client *client)
 {
+    // The view draws its page through Qt Quick, which would draw with OpenGL. Without the
+    // shared context (the program found it could not make one) it draws in software, and so
+    // does the engine; this must be settled before the first view is made.
+    static const bool settled = [] {
+        if (!QOpenGLContext::globalShareContext()) {
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            previousLogFilter = QLoggingCategory::installFilter(withoutGraphicsReport);
+        }
+        return true;
+    }();
+    Q_UNUSED(settled);
     return new EngineView(parent, client);
 }

@@ -1,5 +1,6 @@
 #include "webview/webbrowser.h"
 #include "webview/folderview.h"
+#include "webview/graphics.h"
 #include "shell/modules.h"
 #include "forms/controls.h"
 #include "forms/msgbox.h"
@@ -9,13 +10,9 @@
 #include <QLabel>
 #include <QStackedLayout>
 #include <QLibrary>
-#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QTimer>
 #include <unistd.h>
-
-// QtGui's own set-up of the shared context, exported for modules such as this one.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace webview {
 
@@ -76,10 +73,11 @@ WebBrowser::WebBrowser(QWidget *parent, const QString &name, const forms::TwipsR
     // the window flash and the desktop a window close and another open. This stand-in,
     // never shown, has the window made right from the start. Platforms that draw no
     // windows through OpenGL (the offscreen one of the tests) have the engine draw in
-    // software, and need none.
+    // software, and need none. Nor do displays where no OpenGL context can be made: there
+    // the window stays a software window, and the engine draws in software too.
     static const QStringList openGLPlatforms = {QStringLiteral("xcb"), QStringLiteral("wayland"),
                                                 QStringLiteral("wayland-egl"), QStringLiteral("eglfs")};
-    if (openGLPlatforms.contains(QGuiApplication::platformName())) {
+    if (openGLPlatforms.contains(QGuiApplication::platformName()) && graphics::provideSharedContext()) {
         auto *surface = new QOpenGLWidget(this);
         surface->setObjectName(QStringLiteral("pageSurface"));
         surface->hide();
@@ -232,19 +230,6 @@ void WebBrowser::engineLoadFinished(bool ok)
 }
 
 namespace {
-// The web engine draws through an OpenGL context shared with the application's windows.
-// Qt makes that context at start-up when asked to, which costs every program that holds a
-// view the loading of the system's GL driver whether it ever shows a page or not; this
-// makes it the first time the engine is needed instead, as start-up would have.
-void provideSharedGLContext()
-{
-    if (QOpenGLContext::globalShareContext())
-        return;
-    auto *context = new QOpenGLContext(qApp);
-    context->create();
-    qt_gl_set_global_share_context(context);
-}
-
 // The engine module's entry point, looked up once per program.
 CreatePageEngine engineFactory(QString *error)
 {
@@ -256,7 +241,7 @@ CreatePageEngine engineFactory(QString *error)
         for (const QString &path : shell::moduleFiles(PageEngineModule)) {
             if (!QFileInfo::exists(path))
                 continue;
-            provideSharedGLContext();
+            graphics::provideSharedContext();
             QLibrary module(path);
             factory = reinterpret_cast<CreatePageEngine>(module.resolve(CreatePageEngineSymbol));
             if (factory)
