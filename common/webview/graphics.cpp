@@ -2,7 +2,7 @@
 #include <QCoreApplication>
 #include <QOpenGLContext>
 
-// QtGui's own set-up of the shared context, exported for modules such as this one.
+// QtGui's own set-up of the shared context, which it exports for code outside Qt.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace webview::graphics {
@@ -19,7 +19,7 @@ bool provideSharedContext()
         auto *context = new QOpenGLContext(QCoreApplication::instance());
         if (!context->create()) {
             // No OpenGL here. A context that was never made must not become the shared one:
-            // the engine would take it for working OpenGL and draw nothing.
+            // the engine would take it for working OpenGL.
             delete context;
             return false;
         }
