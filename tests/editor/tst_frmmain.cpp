@@ -427,11 +427,14 @@ void TestFrmMain::errorsOnTheMenuAndTheToolbar()
     tavtest::ScriptedMsgBoxes boxes;
     w->ctrlTextEdit->setPlainText(QStringLiteral("mine"));
 
-    // The toolbar stops silently at the failing step; what was done stays done.
+    // The toolbar stops silently at the failing step. A file it could not open does not
+    // become the document's file, or the next Save would write "mine" over it.
+    const QString other = file(QStringLiteral("other.qlt"));
+    w->DocumentPath = other;
     dialogs.choose(missing);
     button(w, QStringLiteral("Open"))->trigger();
     QCOMPARE(boxes.shown.size(), 0);
-    QCOMPARE(w->DocumentPath, missing);
+    QCOMPARE(w->DocumentPath, other);
     QCOMPARE(w->caption(), QStringLiteral("Text Editor"));
     QCOMPARE(w->ctrlTextEdit->toPlainText(), QStringLiteral("mine"));
 
@@ -783,7 +786,7 @@ void TestFrmMain::cancelledCloseAfterPendingSaveLeavesWindowUsable()
         boxes.answer(a);
     w->Save();
     QVERIFY(w->isBusy());
-    QVERIFY(w->ctrlTextEdit->isReadOnly());
+    QVERIFY(!w->ctrlTextEdit->isReadOnly());
 
     QVERIFY(!close(w));   // closing finishes the save, which does not succeed
     QCOMPARE(boxes.shown.size(), boxesShown);
