@@ -78,13 +78,15 @@ void DocumentPipeline::begin(std::unique_ptr<Job> job)
 void DocumentPipeline::end(Outcome outcome, const QString &error)
 {
     const Finished finished = std::move(m_job->finished);
+    // The error is often the job's own, which goes with it.
+    const QString message = error;
     m_job.reset();
     if (m_busy) {
         m_busy = false;
         emit busyChanged(false);
     }
     if (finished)
-        finished(outcome, error);
+        finished(outcome, message);
 }
 
 // ---- Loading

@@ -453,6 +453,8 @@ void TestFrmMain::errorsOnTheMenuAndTheToolbar()
     w->Open();
     QCOMPARE(boxes.shown.size(), 1);
     QVERIFY(boxes.shown[0].text.contains(missing));
+    QCOMPARE(boxes.shown[0].text, QStringLiteral("The file \"%1\" could not be opened.\n\n"
+                                                 "No such file or directory").arg(missing));
     QCOMPARE(boxes.shown[0].buttons, int(forms::MsgBoxStyle::Critical));
     QVERIFY(w->DocumentPath.isEmpty());
     QCOMPARE(w->ctrlTextEdit->toPlainText(), QStringLiteral("mine"));
@@ -461,6 +463,9 @@ void TestFrmMain::errorsOnTheMenuAndTheToolbar()
     w->Save();
     QCOMPARE(boxes.shown.size(), 2);
     QVERIFY(boxes.shown[1].text.contains(QStringLiteral("could not be saved")));
+    QCOMPARE(boxes.shown[1].text, QStringLiteral("The document could not be saved to \"%1\".\n\n"
+                                                 "No such file or directory\n\n"
+                                                 "The document has not been saved.").arg(unwritable));
     QVERIFY(w->DocumentPath.isEmpty());
     QVERIFY(!w->Saved);
 
