@@ -8,7 +8,7 @@ import time
 from e2e import Failure, run
 
 LINE = "%07d the quick brown fox jumps over the lazy dog, 0123456789 ABCDEFGHIJ"
-LINES = 480000   # about 40 MB
+LINES = 540000   # about 41 MB
 TYPED = "typed while saving: 0123456789 abcdefghij"
 
 
@@ -45,7 +45,10 @@ def editor_typing_during_save(s):
     time.sleep(0.5)
     s.key(main, "ctrl+s")
     expected = loaded + TYPED.encode() + b'"\r\n'
-    s.wait_for(lambda: open(path, "rb").read() == expected, 30, "every typed key, in order, in the saved file")
+    try:
+        s.wait_for(lambda: open(path, "rb").read() == expected, 30, "every typed key, in order, in the saved file")
+    except Failure:
+        raise Failure("the saved file ends in %r, not %r" % (open(path, "rb").read()[-80:], expected[-80:]))
 
     # Saved now holds: closing asks nothing.
     s.key(main, "ctrl+q")
