@@ -674,14 +674,15 @@ void TestFrmMain::keyPressesMarkChanged_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("keyText");
     QTest::addColumn<int>("caret");
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << true << "abc" << "\x1b" << 0;
-    QTest::newRow("Backspace at the start") << int(Qt::Key_Backspace) << true << "abc" << "\b" << 0;
-    QTest::newRow("a letter") << int(Qt::Key_X) << true << "xabc" << "x" << 0;
-    QTest::newRow("arrow") << int(Qt::Key_Right) << false << "abc" << "" << 0;
-    QTest::newRow("Shift") << int(Qt::Key_Shift) << false << "abc" << "" << 0;
+    const auto text = [](const char *latin1) { return QString::fromLatin1(latin1); };
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true << text("abc") << text("\x1b") << 0;
+    QTest::newRow("Backspace at the start") << int(Qt::Key_Backspace) << true << text("abc") << text("\b") << 0;
+    QTest::newRow("a letter") << int(Qt::Key_X) << true << text("xabc") << text("x") << 0;
+    QTest::newRow("arrow") << int(Qt::Key_Right) << false << text("abc") << QString() << 0;
+    QTest::newRow("Shift") << int(Qt::Key_Shift) << false << text("abc") << QString() << 0;
     // X11 gives Delete the character code 127; with nothing after the caret it changes nothing.
-    QTest::newRow("Delete at the end") << int(Qt::Key_Delete) << false << "abc" << "\x7f" << 3;
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << true << "bc" << "\x7f" << 0;
+    QTest::newRow("Delete at the end") << int(Qt::Key_Delete) << false << text("abc") << text("\x7f") << 3;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << true << text("bc") << text("\x7f") << 0;
 }
 
 void TestFrmMain::keyPressesMarkChanged()

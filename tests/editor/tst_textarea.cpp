@@ -389,8 +389,9 @@ void TestTextArea::keys_data()
     // Ctrl+K deletes to the end of the line where the desktop binds it so (X11).
     if (QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).contains(QKeySequence(ctrl | Qt::Key_K))) {
         QTest::newRow("ctrl+k deletes to the end of the line")
-            << "ab|cd\nef" << QKeySequence(ctrl | Qt::Key_K) << "ab|\nef";
-        QTest::newRow("ctrl+k at the end of the line") << "abcd|\nef" << QKeySequence(ctrl | Qt::Key_K) << "abcd|\nef";
+            << QStringLiteral("ab|cd\nef") << QKeySequence(ctrl | Qt::Key_K) << QStringLiteral("ab|\nef");
+        QTest::newRow("ctrl+k at the end of the line")
+            << QStringLiteral("abcd|\nef") << QKeySequence(ctrl | Qt::Key_K) << QStringLiteral("abcd|\nef");
     }
     // A character outside the basic plane is two UTF-16 units; no key splits it.
     const QString emoji = QStringLiteral("\U0001F600");
@@ -407,18 +408,21 @@ void TestTextArea::keys_data()
     QTest::newRow("left over a line break") << "ab\n|cd" << QKeySequence(Qt::Key_Left) << "ab|\ncd";
     QTest::newRow("right over a line break") << "ab|\ncd" << QKeySequence(Qt::Key_Right) << "ab\n|cd";
     QTest::newRow("right at the end") << "ab|" << QKeySequence(Qt::Key_Right) << "ab|";
-    // Right-to-left text: the arrows move the way they point, as the caret is drawn.
-    const QString hebrew = QStringLiteral("\u05D0\u05D1\u05D2");   // drawn from right to left
+    // Right-to-left text (Hebrew alef, bet, gimel, drawn from right to left): the arrows
+    // move the way they point, as the caret is drawn.
     QTest::newRow("right in hebrew goes back in the text")
-        << hebrew.left(2) + "|" + hebrew.mid(2) << QKeySequence(Qt::Key_Right) << hebrew.left(1) + "|" + hebrew.mid(1);
+        << QStringLiteral("\u05D0\u05D1|\u05D2") << QKeySequence(Qt::Key_Right) << QStringLiteral("\u05D0|\u05D1\u05D2");
     QTest::newRow("left in hebrew goes on in the text")
-        << hebrew.left(1) + "|" + hebrew.mid(1) << QKeySequence(Qt::Key_Left) << hebrew.left(2) + "|" + hebrew.mid(2);
+        << QStringLiteral("\u05D0|\u05D1\u05D2") << QKeySequence(Qt::Key_Left) << QStringLiteral("\u05D0\u05D1|\u05D2");
     QTest::newRow("left off the end of a hebrew line: the next line")
-        << hebrew + "|\nabc" << QKeySequence(Qt::Key_Left) << hebrew + "\n|abc";
+        << QStringLiteral("\u05D0\u05D1\u05D2|\nabc") << QKeySequence(Qt::Key_Left)
+        << QStringLiteral("\u05D0\u05D1\u05D2\n|abc");
     QTest::newRow("right off the start of a hebrew line: the line before")
-        << "abc\n|" + hebrew << QKeySequence(Qt::Key_Right) << "abc|\n" + hebrew;
-    QTest::newRow("shift+left in hebrew selects on") << "|" + hebrew << QKeySequence(shift | Qt::Key_Left)
-                                                     << "^" + hebrew.left(1) + "|" + hebrew.mid(1);
+        << QStringLiteral("abc\n|\u05D0\u05D1\u05D2") << QKeySequence(Qt::Key_Right)
+        << QStringLiteral("abc|\n\u05D0\u05D1\u05D2");
+    QTest::newRow("shift+left in hebrew selects on") << QStringLiteral("|\u05D0\u05D1\u05D2")
+                                                     << QKeySequence(shift | Qt::Key_Left)
+                                                     << QStringLiteral("^\u05D0|\u05D1\u05D2");
     QTest::newRow("shift+left selects") << "ab|c" << QKeySequence(shift | Qt::Key_Left) << "a|b^c";
     QTest::newRow("shift+right extends") << "a^b|cd" << QKeySequence(shift | Qt::Key_Right) << "a^bc|d";
     QTest::newRow("shift+left shrinks") << "a^bc|d" << QKeySequence(shift | Qt::Key_Left) << "a^b|cd";
@@ -1123,8 +1127,8 @@ void TestTextArea::dragMovesTextAsOneStep_data()
     QTest::newRow("forwards") << "^one| two three" << qsizetype(1) << qsizetype(13) << " two three^one|" << 0;
     QTest::newRow("backwards") << "one two ^three|" << qsizetype(10) << qsizetype(0) << "^three|one two " << 0;
     // Ctrl held when the text is let go copies it instead.
-    QTest::newRow("ctrl copies") << "^one| two three" << qsizetype(1) << qsizetype(13) << "one two three^one|"
-                                 << int(Qt::ControlModifier);
+    QTest::newRow("ctrl copies") << QStringLiteral("^one| two three") << qsizetype(1) << qsizetype(13)
+                                 << QStringLiteral("one two three^one|") << int(Qt::ControlModifier);
 }
 
 // Dragging the selection elsewhere in the text is one edit: one undo puts it back.
