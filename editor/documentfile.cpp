@@ -78,13 +78,15 @@ ReadResult readDocumentFile(const QString &path, const format::CodePage &codePag
         return result;
     }
     const qint64 memory = physicalMemory();
-    const QString tooLong = QStringLiteral("The file is %1 MB long, more than the memory of this computer (%2 MB).")
-                                .arg(file.size() / (1024 * 1024))
-                                .arg(memory / (1024 * 1024));
+    const qint64 megabytes = file.size() / (1024 * 1024);
     if (memory > 0 && file.size() > memory) {
-        result.error = tooLong;
+        result.error = QStringLiteral("The file is %1 MB long, more than the memory of this computer (%2 MB).")
+                           .arg(megabytes)
+                           .arg(memory / (1024 * 1024));
         return result;
     }
+    const QString outOfMemory =
+        QStringLiteral("There is not enough free memory to open it: the file is %1 MB long.").arg(megabytes);
     try {
         const qint64 expected = file.isSequential() ? -1 : file.size();
         QByteArray bytes = file.readAll();
@@ -100,10 +102,10 @@ ReadResult readDocumentFile(const QString &path, const format::CodePage &codePag
         file.close();
         result.text = decodeDocument(bytes, codePage);
     } catch (const std::bad_alloc &) {
-        result.error = QStringLiteral("There is not enough memory to open it: %1").arg(tooLong);
+        result.error = outOfMemory;
         return result;
     } catch (const std::length_error &) {
-        result.error = QStringLiteral("There is not enough memory to open it: %1").arg(tooLong);
+        result.error = outOfMemory;
         return result;
     }
     result.ok = true;
