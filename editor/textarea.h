@@ -117,6 +117,9 @@ private:
     const QTextLayout &layoutOf(qsizetype line) const;
     qreal xOf(qsizetype position) const;
     void forgetLayouts() const;
+    // Starts the horizontal range again from one line's width.
+    void measureWidestFrom(qsizetype line);
+    qsizetype longestLineNow() const;
     void updateMetrics();
     void updateScrollBars();
     void ensureCaretVisible();
@@ -146,6 +149,7 @@ private:
 
     int m_lineHeight = 1;
     mutable int m_widest = 0;   // the widest line measured so far, in pixels
+    mutable qsizetype m_widestLine = -1;   // and which line that is
 
     struct CachedLayout {
         qsizetype line = -1;

@@ -7,6 +7,7 @@
 
 using editor::EditHistory;
 using editor::TextBuffer;
+using editor::TextSnapshot;
 
 namespace {
 
