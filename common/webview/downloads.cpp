@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QHash>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineView>
 
@@ -35,8 +36,21 @@ void centreOver(QWidget *window, QWidget *owner)
 
 void startDownload(QWebEngineDownloadRequest *download, Services *services)
 {
+
     QWebEngineView *view = QWebEngineView::forPage(download->page());
     QWidget *owner = view ? view->window() : QApplication::activeWindow();
+    // The engine asks again, with the same number, when it resumes a download that broke
+    // off: it goes on to the file the user chose, without a second question.
+    static QHash<quint32, QString> chosenFiles;
+    const auto resumed = chosenFiles.constFind(download->id());
+    if (resumed != chosenFiles.constEnd()) {
+        const QFileInfo target(*resumed);
+        download->setDownloadDirectory(target.absolutePath());
+        download->setDownloadFileName(target.fileName());
+        download->accept();
+        DownloadList::of(owner)->add(download, services);
+        return;
+    }
     QString folder = lastFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = download->downloadDirectory();
@@ -47,6 +61,7 @@ void startDownload(QWebEngineDownloadRequest *download, Services *services)
     }
     const QFileInfo target(chosen);
     lastFolder() = target.absolutePath();
+    chosenFiles.insert(download->id(), chosen);
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
     download->accept();
@@ -87,7 +102,11 @@ DownloadList::DownloadList(QWidget *owner) : QWidget(owner, Qt::Window)
 void DownloadList::add(QWebEngineDownloadRequest *download, Services *services)
 {
     const QString name = download->downloadFileName();
+    // A download the engine resumed takes the place of its row.
+    const QString rowName = QStringLiteral("download%1").arg(download->id());
+    delete findChild<QWidget *>(rowName, Qt::FindDirectChildrenOnly);
     auto *row = new QWidget(this);
+    row->setObjectName(rowName);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto *label = new QLabel(name, row);

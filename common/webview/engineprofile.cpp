@@ -17,9 +17,9 @@ QWebEngineProfile *pageProfile(Services *services)
     const QString program = QCoreApplication::applicationName().toLower();
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    // The engine's default profile, kept in our folders: the engine takes it down itself
-    // when the program ends, after every page, and writes out the cookies held in memory.
-    profile = QWebEngineProfile::defaultProfile();
+    // A child of the application: it goes after the windows and their pages, and on its
+    // way writes out the cookies still held in memory.
+    profile = new QWebEngineProfile(QStringLiteral("pages"), QCoreApplication::instance());
     profile->setPersistentStoragePath(data + QStringLiteral("/tavolin/") + program + QStringLiteral("/pages"));
     profile->setCachePath(cache + QStringLiteral("/tavolin/") + program + QStringLiteral("/pages"));
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);

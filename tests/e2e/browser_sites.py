@@ -114,33 +114,33 @@ def crash_after_form(b):
 
 def one_history(b):
     s, server = b.s, b.server
+    h1, h2 = server.count("/h1"), server.count("/h2")
     b.open("/h1")
     b.click_page()
-    s.wait_for(lambda: server.count("/h2") == 1, 10, "the link to the second page")
+    s.wait_for(lambda: server.count("/h2") == h2 + 1, 10, "the link to the second page")
     time.sleep(0.8)
     # Back from the page's context menu, then the toolbar's Forward reaches the page left.
     b.click_page("3")
     time.sleep(0.5)
     s.x("key", "Down")
     s.x("key", "Return")
-    s.wait_for(lambda: server.count("/h1") == 2, 10, "the context menu's Back")
+    s.wait_for(lambda: server.count("/h1") == h1 + 2, 10, "the context menu's Back")
     time.sleep(0.5)
     b.click(FORWARD)
-    s.wait_for(lambda: server.count("/h2") == 2, 10, "Forward after the context menu's Back")
+    s.wait_for(lambda: server.count("/h2") == h2 + 2, 10, "Forward after the context menu's Back")
+    time.sleep(0.5)
+    b.click(BACK)
+    s.wait_for(lambda: server.count("/h1") == h1 + 3, 10, "one Back after Forward")
 
     # An address that is a download leaves no step behind: one Back goes back.
     b.open("/h2")
-    time.sleep(0.5)
     b.go(server.url("/report.txt"))
     dialog = b.window_named(SAVE, "the save dialog")
     s.key(dialog, "Escape")
     time.sleep(0.5)
-    before = server.count("/h2")
+    before = server.count("/h1")
     b.click(BACK)
-    s.wait_for(lambda: server.count("/h2") == before + 1 or server.count("/h1") == 3, 10,
-               "one Back after a download")
-    if server.count("/h2") != before + 1:
-        raise Failure("Back after the download did not go to the page before")
+    s.wait_for(lambda: server.count("/h1") == before + 1, 10, "one Back after an address that was a download")
 
 
 def cookies_after_restart(s, server):

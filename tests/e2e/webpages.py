@@ -306,7 +306,9 @@ class Browser:
         return [w for w in self.s.windows(name=BROWSER) if w != self.window]
 
     def wait_box(self, what):
-        return self.s.wait_for(lambda: (self.boxes() or [None])[0], 10, what)
+        wid = self.s.wait_for(lambda: (self.boxes() or [None])[0], 10, what)
+        time.sleep(0.4)
+        return wid
 
     def answer_box(self, *keys):
         box = self.wait_box("a message box")
@@ -314,7 +316,9 @@ class Browser:
         self.s.wait_for(lambda: box not in self.boxes(), 5, "the message box to close")
 
     def window_named(self, name, what, timeout=10):
-        return self.s.wait_for(lambda: (self.s.windows(name=name) or [None])[0], timeout, what)
+        wid = self.s.wait_for(lambda: (self.s.windows(name=name) or [None])[0], timeout, what)
+        time.sleep(0.4)   # shown and drawn before keys arrive
+        return wid
 
     def exit(self):
         """File > Exit, with the keyboard: Alt+F, then the menu's one item."""
