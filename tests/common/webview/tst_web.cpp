@@ -295,30 +295,30 @@ void TestWeb::linkToNewWindowOpensAWindow()
 void TestWeb::enginesOwnBackKeepsOneHistory()
 {
     // The page's context menu goes Back through the engine itself; the view's Back and
-    // Forward then carry on from the page shown.
+    // Forward then carry on from the page shown. Across two of the view's steps first:
+    // the menu's Back lands on the first step, and the view's Forward reaches the page left.
     QVERIFY(navigateAndWait(server.url(QStringLiteral("/a"))));
-    clickLink();
-    QVERIFY(waitForPage(QStringLiteral("/a2")));
-    view->engine()->page()->triggerAction(QWebEnginePage::Back);
-    QVERIFY(waitForPage(QStringLiteral("/a")));
-    view->GoForward();
-    QVERIFY(waitForPage(QStringLiteral("/a2")));
-
-    // Across two of the view's steps: Back from the menu lands on the first, and the
-    // view's Forward reaches the page left.
     QVERIFY(navigateAndWait(server.url(QStringLiteral("/b"))));
     QCOMPARE(view->historyIndex(), 1);
     view->engine()->page()->triggerAction(QWebEnginePage::Back);
-    QVERIFY(waitForPage(QStringLiteral("/a2")));
+    QVERIFY(waitForPage(QStringLiteral("/a")));
     QCOMPARE(view->historyIndex(), 0);
     QCOMPARE(view->historyCount(), 2);
-    view->GoBack();
-    QVERIFY(waitForPage(QStringLiteral("/a")));
-    view->GoForward();
-    QVERIFY(waitForPage(QStringLiteral("/a2")));
     view->GoForward();
     QVERIFY(waitForPage(QStringLiteral("/b")));
     QCOMPARE(view->historyIndex(), 1);
+    view->GoBack();
+    QVERIFY(waitForPage(QStringLiteral("/a")));
+
+    // Within one step: a link followed, the menu's Back, then the view's Forward.
+    clickLink();
+    QVERIFY(waitForPage(QStringLiteral("/a2")));
+    QCOMPARE(view->historyCount(), 1);
+    view->engine()->page()->triggerAction(QWebEnginePage::Back);
+    QVERIFY(waitForPage(QStringLiteral("/a")));
+    view->GoForward();
+    QVERIFY(waitForPage(QStringLiteral("/a2")));
+    QCOMPARE(view->historyIndex(), 0);
 }
 
 void TestWeb::refreshAndStop()
