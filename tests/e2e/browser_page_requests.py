@@ -3,12 +3,13 @@ A link with target=_blank, window.open() and a form sent to a new window each op
 of their own (the form's data and the opener kept, the first page staying); a page that opens
 alert() after alert() can be stopped after the second and the program left; a site's question
 for notifications or the location names the site, and the answer holds for the run; full
-screen, left with Escape; print, find and zoom from the keyboard; and a mailto: address typed
-and opened with Go goes to the desktop's mail program."""
+screen, left with Escape; print, find and zoom from the keyboard; a mailto: address typed and
+opened with Go goes to the desktop's mail program; and the launcher's MarketPlace window opens
+its page's new window just the same."""
 
 import os
 import time
-from e2e import Failure, run
+from e2e import Failure, px, run
 from webpages import Browser, Server
 
 
@@ -145,6 +146,28 @@ def mail_address(b, log):
                  "the desktop's mail program to be asked")
 
 
+def marketplace_new_window(s, server):
+    """The launcher's MarketPlace, modal over the main window, gets the same: its page's
+    new window opens over it and takes the keyboard."""
+    tavolin = s.start("Tavolin")
+    main = s.wait_window(name="^Tavolin$", size=(px(9000), px(7770)))
+    s.click(main, 6960, 285, 1830, 390)      # the logo opens the Advantage Center panel
+    s.click(main, 6960, 1080, 1860, 255)     # MarketPlace Center
+    market = s.wait_window(name="^Tavolin Online MarketPlace$", timeout=10)
+    s.wait_for(lambda: server.count("http://www.brambleton.example/market/"), 20, "the market page")
+    time.sleep(1.5)
+    s.click(market, 120, 120, 5295, 4695)    # the page's link
+    popup = s.wait_for(lambda: (s.windows(name="^Popup page$") or [None])[0], 10, "the market page's new window")
+    s.wait_for(lambda: server.reported("popup-opener=0") or server.reported("popup-opener=1"), 10,
+               "the new window's page")
+    time.sleep(0.4)
+    s.key(popup, "ctrl+w")
+    s.wait_for(lambda: not s.windows(name="^Popup page$"), 5, "Ctrl+W to close it")
+    s.click(market, 3840, 5520, 1335, 255)   # Close
+    s.wait_for(lambda: not s.windows(name="^Tavolin Online MarketPlace$"), 5, "the MarketPlace window to close")
+    tavolin.kill()
+
+
 def browser_page_requests(s):
     server = Server(s.root)
     # The desktop's opener, as the programs find it: it writes down what it was handed.
@@ -167,6 +190,7 @@ def browser_page_requests(s):
         if s.windows(name="^Popup page$|^Posted$|^Written"):
             raise Failure("a page's window outlived its close")
         b.exit()
+        marketplace_new_window(s, server)
     finally:
         server.shutdown()
 

@@ -172,7 +172,11 @@ class Server:
             def do_GET(self):
                 if self.path.startswith("http://"):   # as the proxy: any other site is an empty page
                     self._record()
-                    self._send(page("Elsewhere", ""))
+                    if self.path.endswith("/market/"):   # the launcher's market page opens a window
+                        self._send(page("Market", big_link("http://127.0.0.1:%d/popup?via=market"
+                                                           % owner.http.server_port, "a new window", "_blank")))
+                    else:
+                        self._send(page("Elsewhere", ""))
                     return
                 path = self._record()
                 if path in PAGES:
