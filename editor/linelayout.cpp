@@ -255,6 +255,25 @@ int LineLayout::previousCursorPosition(int column, QTextLayout::CursorMode mode)
     return m_pieces[index].start + layout.previousCursorPosition(column - m_pieces[index].start, mode);
 }
 
+// The pieces of a long line follow one another from left to right; within one the caret
+// goes as the piece's own layout draws it, and from its edge on into the piece beside it.
+int LineLayout::rightCursorPosition(int column) const
+{
+    const size_t index = pieceOf(column);
+    const int moved = m_pieces[index].start + shape(index).rightCursorPosition(column - m_pieces[index].start);
+    if (moved != column || index + 1 >= m_pieces.size() || column != m_pieces[index].start + m_pieces[index].length)
+        return moved;
+    return m_pieces[index + 1].start + shape(index + 1).rightCursorPosition(0);
+}
+
+int LineLayout::leftCursorPosition(int column) const
+{
+    size_t index = pieceOf(column);
+    if (index > 0 && column == m_pieces[index].start)
+        --index;
+    return m_pieces[index].start + shape(index).leftCursorPosition(column - m_pieces[index].start);
+}
+
 void LineLayout::draw(QPainter *painter, const QPointF &position, const QList<QTextLayout::FormatRange> &selections) const
 {
     if (!isPieced()) {

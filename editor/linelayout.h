@@ -65,6 +65,9 @@ public:
     int xToCursor(qreal x) const;
     int nextCursorPosition(int column, QTextLayout::CursorMode mode = QTextLayout::SkipCharacters) const;
     int previousCursorPosition(int column, QTextLayout::CursorMode mode = QTextLayout::SkipCharacters) const;
+    // The position the caret goes to with the arrow pointing right or left, as drawn.
+    int rightCursorPosition(int column) const;
+    int leftCursorPosition(int column) const;
 
     // Draws the part of the line that falls within the painter's device.
     void draw(QPainter *painter, const QPointF &position, const QList<QTextLayout::FormatRange> &selections) const;

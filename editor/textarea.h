@@ -119,6 +119,9 @@ private:
     const LineLayout &layoutOf(qsizetype line) const;
     qreal xOf(qsizetype position) const;
     void forgetLayouts() const;
+    // Starts the horizontal range again from one line's width.
+    void measureWidestFrom(qsizetype line);
+    qsizetype longestLineNow() const;
     void updateMetrics();
     void updateScrollBars();
     void ensureCaretVisible();
@@ -148,6 +151,7 @@ private:
 
     int m_lineHeight = 1;
     mutable int m_widest = 0;   // the widest line measured so far, in pixels
+    mutable qsizetype m_widestLine = -1;   // and which line that is
 
     mutable LineLayoutCache m_layouts;
 

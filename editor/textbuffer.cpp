@@ -199,6 +199,23 @@ qsizetype TextBuffer::lineOf(qsizetype position) const
     return entry.breaksBefore + qsizetype(before - breaks.begin());
 }
 
+qsizetype TextBuffer::measureLongestLine() const
+{
+    qsizetype longest = 0, longestLength = -1, line = 0, lineStart = 0;
+    for (const Entry &entry : m_blocks) {
+        for (const quint16 offset : entry.block->breaks) {
+            const qsizetype lineEnd = entry.start + offset;
+            if (lineEnd - lineStart > longestLength) {
+                longestLength = lineEnd - lineStart;
+                longest = line;
+            }
+            lineStart = lineEnd + 1;
+            ++line;
+        }
+    }
+    return size() - lineStart > longestLength ? line : longest;
+}
+
 TextBuffer::Block &TextBuffer::writable(size_t index)
 {
     std::shared_ptr<Block> &block = m_blocks[index].block;

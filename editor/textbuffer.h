@@ -52,6 +52,9 @@ public:
     // The line with the most characters, as far as edits have shown: a line that grows is
     // taken at once, one that shrinks keeps its place until the text is replaced whole.
     qsizetype longestLine() const { return m_longestLine; }
+    // The line with the most characters now, the first of them if several are as long: a
+    // pass over the index of every line (a few milliseconds at 1.6 million lines).
+    qsizetype measureLongestLine() const;
 
 private:
     struct Block;
