@@ -99,6 +99,8 @@ protected:
 
 private:
     friend class TextAreaAccessible;
+    // The space between the frame and the text, as plain text boxes leave it.
+    static constexpr int Margin = 4;
     enum class Unit { Character, Word, Line };
     using EditKind = EditHistory::Kind;
 
