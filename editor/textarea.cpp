@@ -9,17 +9,9 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <algorithm>
 
 namespace editor {
-
-namespace {
-
-// Giving back the memory of a long text takes tens of milliseconds; a pool thread does it.
-constexpr qsizetype ReleaseAwayLimit = 1 << 20;
-
-} // namespace
 
 // ---- TextArea
 
@@ -44,6 +36,8 @@ TextArea::TextArea(QWidget *parent, const QString &name) : QAbstractScrollArea(p
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     horizontalScrollBar()->setSingleStep(20);
+    connect(&m_document, &TextDocument::aboutToChange, this, &TextArea::textAboutToChange);
+    connect(&m_document, &TextDocument::changed, this, &TextArea::textEdited);
     updateMetrics();
 }
 
@@ -58,18 +52,13 @@ void TextArea::setPlainText(const QString &text)
 
 void TextArea::setText(TextBuffer text)
 {
-    const QString old = QAccessible::isActive() ? m_text.toString() : QString();
-    std::swap(m_text, text);
-    if (text.size() > ReleaseAwayLimit) {
-        auto doomed = std::make_shared<TextBuffer>(std::move(text));
-        QThreadPool::globalInstance()->start([doomed]() mutable { doomed.reset(); });
-    }
+    const QString old = QAccessible::isActive() ? m_document.text().toString() : QString();
+    m_document.setText(std::move(text));
     contentReplaced(old);
 }
 
 void TextArea::contentReplaced(const QString &oldTextForScreenReaders)
 {
-    m_history.clear();
     m_caret = m_anchor = 0;
     m_goalX = -1;
     if (!m_preedit.isEmpty()) {
@@ -79,14 +68,14 @@ void TextArea::contentReplaced(const QString &oldTextForScreenReaders)
     forgetLayouts();
     // The horizontal range starts from the line with the most characters; lines drawn
     // later widen it when they are wider still.
-    measureWidestFrom(m_text.longestLine());
+    measureWidestFrom(m_document.text().longestLine());
     forgetLayouts();
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, oldTextForScreenReaders, m_text.toString());
+        QAccessibleTextUpdateEvent event(this, 0, oldTextForScreenReaders, m_document.text().toString());
         QAccessible::updateAccessibility(&event);
     }
     notifyCaret();
@@ -112,17 +101,17 @@ void TextArea::setReadOnly(bool readOnly)
 
 QString TextArea::selectedText() const
 {
-    return m_text.text(std::min(m_anchor, m_caret), std::max(m_anchor, m_caret));
+    return m_document.text().text(std::min(m_anchor, m_caret), std::max(m_anchor, m_caret));
 }
 
 void TextArea::setSelection(qsizetype anchor, qsizetype caret)
 {
     // No position falls between the two halves of a character outside the basic plane,
     // whoever asks for it (a screen reader, an input method): it goes to the character's start.
-    anchor = wholeCharacterAt(m_text, anchor);
-    caret = wholeCharacterAt(m_text, caret);
+    anchor = wholeCharacterAt(m_document.text(), anchor);
+    caret = wholeCharacterAt(m_document.text(), caret);
     m_goalX = -1;
-    m_history.seal();
+    m_document.sealUndoStep();
     if (anchor == m_anchor && caret == m_caret)
         return;
     const bool hadSelection = hasSelection();
@@ -155,55 +144,49 @@ void TextArea::replace(qsizetype from, qsizetype to, const QString &newText, Edi
     if (m_readOnly)
         return;
     const QString text = withLfBreaks(newText);
-    from = std::clamp<qsizetype>(from, 0, m_text.size());
-    to = std::clamp<qsizetype>(to, 0, m_text.size());
+    from = std::clamp<qsizetype>(from, 0, m_document.text().size());
+    to = std::clamp<qsizetype>(to, 0, m_document.text().size());
     if (from > to)
         std::swap(from, to);
     if (from == to && text.isEmpty())
         return;
-    EditHistory::Edit edit;
-    edit.position = from;
-    edit.removed = m_text.text(from, to);
-    edit.inserted = text;
-    edit.anchorBefore = m_anchor;
-    edit.caretBefore = m_caret;
-    m_history.record(edit, kind);
     const bool hadSelection = hasSelection();
-    applyEdit(from, to - from, text);
+    m_document.replace(from, to, text, kind, m_anchor, m_caret);
     m_anchor = m_caret = from + text.size();
     m_goalX = -1;
     caretMoved(hadSelection);
 }
 
-void TextArea::applyEdit(qsizetype from, qsizetype removedLength, const QString &inserted)
+void TextArea::textAboutToChange(qsizetype position, qsizetype removedLength)
 {
     if (QAccessible::isActive() && removedLength > 0) {
-        QAccessibleTextRemoveEvent event(this, int(from), m_text.text(from, from + removedLength));
+        QAccessibleTextRemoveEvent event(this, int(position), m_document.text().text(position, position + removedLength));
         QAccessible::updateAccessibility(&event);
     }
-    const qsizetype line = m_text.lineOf(from);
-    const int column = int(from - m_text.lineStart(line));
-    const qsizetype lastRemovedLine = m_text.lineOf(from + removedLength);
-    const bool withinLine = lastRemovedLine == line && !inserted.contains(QLatin1Char('\n'));
-    const qsizetype linesBefore = m_text.lineCount();
-    m_text.remove(from, removedLength);
-    m_text.insert(from, inserted);
-    // Positions after the edit move; the caret and anchor are set by the caller.
-    m_anchor = std::min(m_anchor, m_text.size());
-    m_caret = std::min(m_caret, m_text.size());
+}
+
+void TextArea::textEdited(const TextChange &change)
+{
+    const TextBuffer &text = m_document.text();
+    // Positions after the edit move; the caret and anchor are set by whoever edited.
+    m_anchor = std::min(m_anchor, text.size());
+    m_caret = std::min(m_caret, text.size());
     // Typing within a line changes that line alone; the other lines keep their layouts.
     // Lines after a line break that came or went are numbered anew and laid out again.
-    m_layouts.edited(line, withinLine, column, int(removedLength), int(inserted.size()));
+    m_layouts.edited(change.firstLine, change.withinLine, change.column, int(change.removedLength),
+                     int(change.insertedLength));
     // The horizontal range follows the widest line down as well as up: when that line lost
     // text or was broken in two, the range is measured again from the line that is now the longest.
-    if (m_widestLine >= line && m_widestLine <= lastRemovedLine && (removedLength > 0 || !withinLine))
+    if (m_widestLine >= change.firstLine && m_widestLine <= change.lastRemovedLine
+        && (change.removedLength > 0 || !change.withinLine))
         measureWidestFrom(longestLineNow());
-    else if (m_widestLine > lastRemovedLine)
-        m_widestLine += m_text.lineCount() - linesBefore;
+    else if (m_widestLine > change.lastRemovedLine)
+        m_widestLine += change.linesAdded;
     updateScrollBars();
     viewport()->update();
-    if (QAccessible::isActive() && !inserted.isEmpty()) {
-        QAccessibleTextInsertEvent event(this, int(from), inserted);
+    if (QAccessible::isActive() && change.insertedLength > 0) {
+        QAccessibleTextInsertEvent event(this, int(change.position),
+                                         text.text(change.position, change.position + change.insertedLength));
         QAccessible::updateAccessibility(&event);
     }
     emit textChanged();
@@ -211,25 +194,23 @@ void TextArea::applyEdit(qsizetype from, qsizetype removedLength, const QString 
 
 void TextArea::undo()
 {
-    if (m_readOnly || !m_history.canUndo())
+    if (m_readOnly || !m_document.canUndo())
         return;
-    const EditHistory::Edit edit = m_history.undo();
     const bool hadSelection = hasSelection();
-    applyEdit(edit.position, edit.inserted.size(), edit.removed);
+    const EditHistory::Edit edit = m_document.undo();
     // The selection comes back as it was before the edit.
-    m_anchor = std::clamp<qsizetype>(edit.anchorBefore, 0, m_text.size());
-    m_caret = std::clamp<qsizetype>(edit.caretBefore, 0, m_text.size());
+    m_anchor = std::clamp<qsizetype>(edit.anchorBefore, 0, m_document.text().size());
+    m_caret = std::clamp<qsizetype>(edit.caretBefore, 0, m_document.text().size());
     m_goalX = -1;
     caretMoved(hadSelection);
 }
 
 void TextArea::redo()
 {
-    if (m_readOnly || !m_history.canRedo())
+    if (m_readOnly || !m_document.canRedo())
         return;
-    const EditHistory::Edit edit = m_history.redo();
     const bool hadSelection = hasSelection();
-    applyEdit(edit.position, edit.removed.size(), edit.inserted);
+    const EditHistory::Edit edit = m_document.redo();
     m_anchor = m_caret = edit.position + edit.inserted.size();
     m_goalX = -1;
     caretMoved(hadSelection);
@@ -257,16 +238,16 @@ qsizetype TextArea::positionAt(const QPoint &point) const
     const int top = first == 0 ? Margin : 0;
     const int y = point.y() - top;
     qsizetype line = first + (y < 0 ? -1 - (-y - 1) / m_lineHeight : y / m_lineHeight);
-    line = std::clamp<qsizetype>(line, 0, m_text.lineCount() - 1);
+    line = std::clamp<qsizetype>(line, 0, m_document.text().lineCount() - 1);
     int column = layoutOf(line).xToCursor(point.x() - Margin + contentX());
-    column = std::clamp<int>(column, 0, int(m_text.lineLength(line)));
-    return m_text.lineStart(line) + column;
+    column = std::clamp<int>(column, 0, int(m_document.text().lineLength(line)));
+    return m_document.text().lineStart(line) + column;
 }
 
 qreal TextArea::xOf(qsizetype position) const
 {
-    const qsizetype line = m_text.lineOf(position);
-    int column = int(position - m_text.lineStart(line));
+    const qsizetype line = m_document.text().lineOf(position);
+    int column = int(position - m_document.text().lineStart(line));
     if (position == m_caret && !m_preedit.isEmpty())
         column += m_preeditCaret;
     return layoutOf(line).cursorToX(column);
@@ -274,15 +255,15 @@ qreal TextArea::xOf(qsizetype position) const
 
 QRect TextArea::caretRect() const
 {
-    const qsizetype line = m_text.lineOf(m_caret);
+    const qsizetype line = m_document.text().lineOf(m_caret);
     const int x = qRound(xOf(m_caret)) + Margin - contentX();
     return QRect(x, lineTop(line), 1, m_lineHeight);
 }
 
 void TextArea::ensureVisible(qsizetype position)
 {
-    position = std::clamp<qsizetype>(position, 0, m_text.size());
-    const qsizetype line = m_text.lineOf(position);
+    position = std::clamp<qsizetype>(position, 0, m_document.text().size());
+    const qsizetype line = m_document.text().lineOf(position);
     QScrollBar *vertical = verticalScrollBar();
     const int shown = visibleLineCount();
     if (line < vertical->value())
@@ -309,27 +290,27 @@ void TextArea::ensureCaretVisible() { ensureVisible(m_caret); }
 
 qsizetype TextArea::wordBoundary(qsizetype position, bool forward) const
 {
-    return editor::wordBoundary(m_text, layoutOf(m_text.lineOf(position)), position, forward);
+    return editor::wordBoundary(m_document.text(), layoutOf(m_document.text().lineOf(position)), position, forward);
 }
 
 qsizetype TextArea::lineUpDown(qsizetype lines) const
 {
-    const qsizetype line = m_text.lineOf(m_caret);
-    const qsizetype target = std::clamp<qsizetype>(line + lines, 0, m_text.lineCount() - 1);
+    const qsizetype line = m_document.text().lineOf(m_caret);
+    const qsizetype target = std::clamp<qsizetype>(line + lines, 0, m_document.text().lineCount() - 1);
     if (target == line)
         return m_caret;
     const qreal goal = m_goalX >= 0 ? m_goalX : xOf(m_caret);
-    return m_text.lineStart(target) + layoutOf(target).xToCursor(goal);
+    return m_document.text().lineStart(target) + layoutOf(target).xToCursor(goal);
 }
 
 std::pair<qsizetype, qsizetype> TextArea::unitAt(qsizetype position, Unit unit) const
 {
     if (unit == Unit::Line)
-        return lineAt(m_text, position);
+        return lineAt(m_document.text(), position);
     if (unit == Unit::Character)
         return {position, position};
-    const qsizetype line = m_text.lineOf(position);
-    return wordAt(layoutOf(line), m_text.lineStart(line), position);
+    const qsizetype line = m_document.text().lineOf(position);
+    return wordAt(layoutOf(line), m_document.text().lineStart(line), position);
 }
 
 void TextArea::moveTo(qsizetype position, bool keepAnchor)

@@ -34,7 +34,7 @@ QMenu *TextArea::createContextMenu()
     add(tr("Delete"), QKeySequence::UnknownKey, editable && hasSelection(),
         [this] { replace(m_anchor, m_caret, QString(), EditKind::Other); });
     menu->addSeparator();
-    add(tr("Select All"), QKeySequence::UnknownKey, !m_text.isEmpty(), [this] {
+    add(tr("Select All"), QKeySequence::UnknownKey, !m_document.text().isEmpty(), [this] {
         selectAll();
         copyToSelectionClipboard();
     });

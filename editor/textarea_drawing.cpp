@@ -75,13 +75,13 @@ void TextArea::measureWidestFrom(qsizetype line)
 {
     m_widest = 0;
     m_widestLine = line;
-    if (m_text.lineLength(line) <= MeasuredLineLimit)
+    if (m_document.text().lineLength(line) <= MeasuredLineLimit)
         layoutOf(line);   // measures it
     else
-        m_widest = int(std::min<qreal>(1e7, m_text.lineLength(line) * fontMetrics().averageCharWidth()));
+        m_widest = int(std::min<qreal>(1e7, m_document.text().lineLength(line) * fontMetrics().averageCharWidth()));
 }
 
-qsizetype TextArea::longestLineNow() const { return m_text.measureLongestLine(); }
+qsizetype TextArea::longestLineNow() const { return m_document.text().measureLongestLine(); }
 
 const LineLayout &TextArea::layoutOf(qsizetype line) const
 {
@@ -96,7 +96,7 @@ const LineLayout &TextArea::layoutOf(qsizetype line) const
         }
     }
     const size_t keep = size_t(std::max(64, 2 * visibleLineCount() + 8));
-    const LineLayout &layout = m_layouts.layoutOf(m_text, line, preedit, keep);
+    const LineLayout &layout = m_layouts.layoutOf(m_document.text(), line, preedit, keep);
     if (qCeil(layout.width()) > m_widest) {
         m_widest = qCeil(layout.width());
         m_widestLine = line;
@@ -108,7 +108,7 @@ void TextArea::updateScrollBars()
 {
     const int shown = visibleLineCount();
     QScrollBar *vertical = verticalScrollBar();
-    vertical->setRange(0, int(std::max<qsizetype>(0, m_text.lineCount() - shown)));
+    vertical->setRange(0, int(std::max<qsizetype>(0, m_document.text().lineCount() - shown)));
     vertical->setPageStep(shown);
     vertical->setSingleStep(1);
     QScrollBar *horizontal = horizontalScrollBar();
@@ -139,7 +139,7 @@ void TextArea::paintEvent(QPaintEvent *event)
     const int widestBefore = m_widest;
 
     const qsizetype first = firstVisibleLine();
-    const qsizetype caretLine = m_text.lineOf(m_caret);
+    const qsizetype caretLine = m_document.text().lineOf(m_caret);
     const qsizetype selectionStart = std::min(m_anchor, m_caret);
     const qsizetype selectionEnd = std::max(m_anchor, m_caret);
     QTextCharFormat selected;
@@ -148,15 +148,15 @@ void TextArea::paintEvent(QPaintEvent *event)
     const int x = Margin - contentX();
     const QRect dirty = event->rect();
 
-    for (qsizetype line = first; line < m_text.lineCount(); ++line) {
+    for (qsizetype line = first; line < m_document.text().lineCount(); ++line) {
         const int top = lineTop(line);
         if (top >= dirty.bottom() + 1)
             break;
         if (top + m_lineHeight <= dirty.top())
             continue;
         const LineLayout &layout = layoutOf(line);
-        const qsizetype start = m_text.lineStart(line);
-        const qsizetype end = m_text.lineEnd(line);
+        const qsizetype start = m_document.text().lineStart(line);
+        const qsizetype end = m_document.text().lineEnd(line);
         QList<QTextLayout::FormatRange> selections;
         if (selectionStart < selectionEnd && selectionStart <= end && selectionEnd > start) {
             const qsizetype from = std::max(selectionStart, start) - start;
@@ -164,7 +164,7 @@ void TextArea::paintEvent(QPaintEvent *event)
             if (to > from)
                 selections.append({int(from), int(to - from), selected});
             // A selected line break shows as a little selected space after the line.
-            if (selectionEnd > end && end < m_text.size()) {
+            if (selectionEnd > end && end < m_document.text().size()) {
                 const qreal after = layout.cursorToX(int(end - start));
                 painter.fillRect(QRectF(x + after, top, fontMetrics().horizontalAdvance(QLatin1Char(' ')), m_lineHeight),
                                  pal.brush(group, QPalette::Highlight));

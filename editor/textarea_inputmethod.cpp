@@ -17,8 +17,8 @@ void TextArea::inputMethodEvent(QInputMethodEvent *event)
         qsizetype from = std::min(m_anchor, m_caret);
         qsizetype to = std::max(m_anchor, m_caret);
         if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-            from = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_text.size());
-            to = std::clamp<qsizetype>(from + event->replacementLength(), from, m_text.size());
+            from = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_document.text().size());
+            to = std::clamp<qsizetype>(from + event->replacementLength(), from, m_document.text().size());
         }
         replace(from, to, event->commitString(), EditKind::Typing);
     }
@@ -32,7 +32,7 @@ void TextArea::inputMethodEvent(QInputMethodEvent *event)
             m_preeditAttributes << a;
         else if (a.type == QInputMethodEvent::Selection) {
             // Positions in the line the input method sees (ImSurroundingText), not in the text.
-            const qsizetype lineStart = m_text.lineStart(m_text.lineOf(m_caret));
+            const qsizetype lineStart = m_document.text().lineStart(m_document.text().lineOf(m_caret));
             setSelection(lineStart + a.start, lineStart + a.start + a.length);
         }
     }
@@ -43,8 +43,8 @@ void TextArea::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const qsizetype line = m_text.lineOf(m_caret);
-    const qsizetype lineStart = m_text.lineStart(line);
+    const qsizetype line = m_document.text().lineOf(m_caret);
+    const qsizetype lineStart = m_document.text().lineStart(line);
     switch (query) {
     case Qt::ImEnabled:
         return !m_readOnly;
@@ -55,15 +55,15 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorPosition:
         return int(m_caret - lineStart);
     case Qt::ImAnchorPosition:
-        return int(std::clamp<qsizetype>(m_anchor - lineStart, 0, m_text.lineLength(line)));
+        return int(std::clamp<qsizetype>(m_anchor - lineStart, 0, m_document.text().lineLength(line)));
     case Qt::ImSurroundingText:
-        return m_text.line(line);
+        return m_document.text().line(line);
     case Qt::ImCurrentSelection:
         return selectedText();
     case Qt::ImTextBeforeCursor:
-        return m_text.text(lineStart, m_caret);
+        return m_document.text().text(lineStart, m_caret);
     case Qt::ImTextAfterCursor:
-        return m_text.text(m_caret, m_text.lineEnd(line));
+        return m_document.text().text(m_caret, m_document.text().lineEnd(line));
     case Qt::ImAbsolutePosition:
         return m_caret;
     case Qt::ImHints:

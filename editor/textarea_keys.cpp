@@ -124,8 +124,8 @@ bool TextArea::handleNavigation(QKeyEvent *e)
     if (what < 0)
         return false;
 
-    const qsizetype line = m_text.lineOf(m_caret);
-    const qsizetype lineStart = m_text.lineStart(line);
+    const qsizetype line = m_document.text().lineOf(m_caret);
+    const qsizetype lineStart = m_document.text().lineStart(line);
     qsizetype to = m_caret;
     switch (What(what)) {
     case NextChar:
@@ -138,7 +138,7 @@ bool TextArea::handleNavigation(QKeyEvent *e)
             const bool forward = right != layout.text().isRightToLeft();
             to = forward ? std::max(m_anchor, m_caret) : std::min(m_anchor, m_caret);
         } else {
-            to = besideCharacter(m_text, layout, line, m_caret, right);
+            to = besideCharacter(m_document.text(), layout, line, m_caret, right);
         }
         break;
     }
@@ -152,13 +152,13 @@ bool TextArea::handleNavigation(QKeyEvent *e)
         to = lineStart;
         break;
     case LineEnd:
-        to = m_text.lineEnd(line);
+        to = m_document.text().lineEnd(line);
         break;
     case DocStart:
         to = 0;
         break;
     case DocEnd:
-        to = m_text.size();
+        to = m_document.text().size();
         break;
     case NextLine:
     case PreviousLine:
@@ -208,22 +208,22 @@ bool TextArea::handleEditing(QKeyEvent *e)
         insertPlainText(QGuiApplication::clipboard()->text());
         return true;
     }
-    const qsizetype line = m_text.lineOf(m_caret);
-    const qsizetype lineStart = m_text.lineStart(line);
+    const qsizetype line = m_document.text().lineOf(m_caret);
+    const qsizetype lineStart = m_document.text().lineStart(line);
     if (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         if (hasSelection()) {
             replace(m_anchor, m_caret, QString(), EditKind::Other);
         } else if (m_caret > 0) {
             // Backspace takes one character back, a pair of surrogates as one.
-            replace(previousCharacter(m_text, m_caret), m_caret, QString(), EditKind::Deleting);
+            replace(previousCharacter(m_document.text(), m_caret), m_caret, QString(), EditKind::Deleting);
         }
         return true;
     }
     if (e == QKeySequence::Delete) {
         if (hasSelection())
             replace(m_anchor, m_caret, QString(), EditKind::Other);
-        else if (m_caret < m_text.size())
-            replace(m_caret, nextCharacter(m_text, layoutOf(line), lineStart, m_caret), QString(), EditKind::Deleting);
+        else if (m_caret < m_document.text().size())
+            replace(m_caret, nextCharacter(m_document.text(), layoutOf(line), lineStart, m_caret), QString(), EditKind::Deleting);
         return true;
     }
     if (e == QKeySequence::DeleteStartOfWord) {
@@ -235,7 +235,7 @@ bool TextArea::handleEditing(QKeyEvent *e)
         return true;
     }
     if (e == QKeySequence::DeleteEndOfLine) {
-        replace(m_caret, std::max(m_caret, m_text.lineEnd(line)), QString(), EditKind::Other);
+        replace(m_caret, std::max(m_caret, m_document.text().lineEnd(line)), QString(), EditKind::Other);
         return true;
     }
     if (e == QKeySequence::InsertParagraphSeparator || e == QKeySequence::InsertLineSeparator) {

@@ -187,10 +187,10 @@ void TextArea::dropEvent(QDropEvent *event)
         }
         // One edit over the stretch the text crosses, so that one undo puts it back.
         if (position > end) {
-            replace(start, position, m_text.text(end, position) + text, EditKind::Other);
+            replace(start, position, m_document.text().text(end, position) + text, EditKind::Other);
             position -= end - start;
         } else {
-            replace(position, end, text + m_text.text(position, start), EditKind::Other);
+            replace(position, end, text + m_document.text().text(position, start), EditKind::Other);
         }
         event->setDropAction(Qt::MoveAction);
     } else {
