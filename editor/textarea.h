@@ -5,7 +5,10 @@
 //
 // What a user has from a text box is all here: the caret and the selection by keys and
 // mouse, undo and redo, the clipboard (and the X selection), input methods, the context
-// menu, and the text, caret and selection for screen readers.
+// menu, and the text, caret and selection for screen readers. The text and its undo history
+// are the TextDocument's; each part of the view is defined in a file named for it
+// (textarea_keys.cpp, textarea_mouse.cpp, textarea_contextmenu.cpp, textarea_inputmethod.cpp,
+// textarea_drawing.cpp, textareaaccessible.cpp).
 #include "editor/linelayoutcache.h"
 #include "editor/textdocument.h"
 #include <QAbstractScrollArea>
