@@ -5,10 +5,12 @@
 //
 // What a user has from a text box is all here: the caret and the selection by keys and
 // mouse, undo and redo, the clipboard (and the X selection), input methods, the context
-// menu, and the text, caret and selection for screen readers.
-#include "editor/edithistory.h"
+// menu, and the text, caret and selection for screen readers. The text and its undo history
+// are the TextDocument's; each part of the view is defined in a file named for it
+// (textarea_keys.cpp, textarea_mouse.cpp, textarea_contextmenu.cpp, textarea_inputmethod.cpp,
+// textarea_drawing.cpp, textareaaccessible.cpp).
 #include "editor/linelayoutcache.h"
-#include "editor/textbuffer.h"
+#include "editor/textdocument.h"
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QKeySequence>
@@ -31,12 +33,12 @@ public:
 
     // The content. Setting it, whole or by a hand-over, is a change of the content, starts
     // a new undo history and puts the caret at the start.
-    QString toPlainText() const { return m_text.toString(); }
+    QString toPlainText() const { return m_document.text().toString(); }
     void setPlainText(const QString &text);
     void setText(TextBuffer text);
     void clear() { setPlainText(QString()); }
-    const TextBuffer &text() const { return m_text; }
-    bool isEmpty() const { return m_text.isEmpty(); }
+    const TextBuffer &text() const { return m_document.text(); }
+    bool isEmpty() const { return m_document.text().isEmpty(); }
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
@@ -49,14 +51,14 @@ public:
     QString selectedText() const;
     void setSelection(qsizetype anchor, qsizetype caret);
     void setCaret(qsizetype position) { setSelection(position, position); }
-    void selectAll() { setSelection(0, m_text.size()); }
+    void selectAll() { setSelection(0, m_document.text().size()); }
     // Replaces the selection, or inserts at the caret, as typing would; one undo step.
     void insertPlainText(const QString &text);
 
     void undo();
     void redo();
-    bool isUndoAvailable() const { return m_history.canUndo(); }
-    bool isRedoAvailable() const { return m_history.canRedo(); }
+    bool isUndoAvailable() const { return m_document.canUndo(); }
+    bool isRedoAvailable() const { return m_document.canRedo(); }
 
     // Where the caret is drawn, in the viewport's coordinates. (Input methods are answered
     // in the text area's own coordinates, which differ by the frame.)
@@ -99,13 +101,17 @@ protected:
 
 private:
     friend class TextAreaAccessible;
+    // The space between the frame and the text, as plain text boxes leave it.
+    static constexpr int Margin = 4;
     enum class Unit { Character, Word, Line };
     using EditKind = EditHistory::Kind;
 
-    // The one way the content changes: replaces [from, to) by `text`, records it for undo,
-    // updates the index, the view, screen readers and listeners.
+    // The one way the user's edits reach the document: replaces [from, to) by `text` as a
+    // step to undo and puts the caret after it.
     void replace(qsizetype from, qsizetype to, const QString &text, EditKind kind);
-    void applyEdit(qsizetype from, qsizetype removedLength, const QString &inserted);
+    // The view's side of every edit of the document, told before and after it.
+    void textAboutToChange(qsizetype position, qsizetype removedLength);
+    void textEdited(const TextChange &change);
     void contentReplaced(const QString &oldTextForScreenReaders);
     void moveTo(qsizetype position, bool keepAnchor);
     bool handleNavigation(QKeyEvent *event);
@@ -137,8 +143,7 @@ private:
     // After the caret or the selection moved: keeps it in view and tells everyone.
     void caretMoved(bool hadSelection);
 
-    TextBuffer m_text;
-    EditHistory m_history;
+    TextDocument m_document;
     QList<QKeySequence> m_menuKeys;
     qsizetype m_caret = 0;
     qsizetype m_anchor = 0;
