@@ -134,7 +134,7 @@ public:
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
     {
         const auto [s, e] = unitRange(offset, type);
-        if (e >= area()->text().size() || e <= offset && type != QAccessible::CharBoundary)
+        if (e >= area()->text().size() || (e <= offset && type != QAccessible::CharBoundary))
             return none(start, end);
         return textAtOffset(int(e), type, start, end);
     }

@@ -112,7 +112,9 @@ void WebBrowser::push(const Target &target)
     // A new target drops whatever lay ahead in the history.
     if (m_index + 1 < m_history.size())
         m_history.resize(m_index + 1);
-    m_history.append(Entry{target});
+    Entry entry;
+    entry.target = target;
+    m_history.append(entry);
     m_index = int(m_history.size()) - 1;
     show(m_history[m_index], false);
 }

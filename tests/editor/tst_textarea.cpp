@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QtTest>
 #include <functional>
+
+using namespace Qt::StringLiterals;
 #ifdef TAVOLIN_TEST_PLATFORM_ACCESSIBILITY
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -382,12 +384,12 @@ void TestTextArea::keys_data()
         << "|one two" << QKeySequence(ctrl | Qt::Key_Delete) << "|two";
     // A character outside the basic plane is two UTF-16 units; no key splits it.
     const QString emoji = QStringLiteral("\U0001F600");
-    QTest::newRow("backspace takes a whole emoji") << "a" + emoji + "|b" << QKeySequence(Qt::Key_Backspace) << "a|b";
-    QTest::newRow("delete takes a whole emoji") << "a|" + emoji + "b" << QKeySequence(Qt::Key_Delete) << "a|b";
-    QTest::newRow("left steps over a whole emoji") << "a" + emoji + "|b" << QKeySequence(Qt::Key_Left)
-                                                   << "a|" + emoji + "b";
-    QTest::newRow("shift+right selects a whole emoji") << "a|" + emoji + "b" << QKeySequence(shift | Qt::Key_Right)
-                                                       << "a^" + emoji + "|b";
+    QTest::newRow("backspace takes a whole emoji") << u"a"_s + emoji + u"|b"_s << QKeySequence(Qt::Key_Backspace) << u"a|b"_s;
+    QTest::newRow("delete takes a whole emoji") << u"a|"_s + emoji + u"b"_s << QKeySequence(Qt::Key_Delete) << u"a|b"_s;
+    QTest::newRow("left steps over a whole emoji") << u"a"_s + emoji + u"|b"_s << QKeySequence(Qt::Key_Left)
+                                                   << u"a|"_s + emoji + u"b"_s;
+    QTest::newRow("shift+right selects a whole emoji") << u"a|"_s + emoji + u"b"_s << QKeySequence(shift | Qt::Key_Right)
+                                                       << u"a^"_s + emoji + u"|b"_s;
 
     // Characters and lines
     QTest::newRow("left") << "ab|c" << QKeySequence(Qt::Key_Left) << "a|bc";
@@ -684,22 +686,22 @@ void TestTextArea::contextMenuEntries_data()
     QTest::addColumn<QStringList>("enabled");
     QTest::newRow("nothing selected, nothing to paste")
         << Action([](TextArea &a) { set(a, QStringLiteral("one |two")); })
-        << QStringList{"Select All"};
+        << QStringList{u"Select All"_s};
     QTest::newRow("empty text")
         << Action([](TextArea &a) { a.clear(); }) << QStringList{};
     QTest::newRow("a selection and text to paste") << Action([](TextArea &a) {
         set(a, QStringLiteral("one ^two|"));
         QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-    }) << QStringList{"Cut", "Copy", "Paste", "Delete", "Select All"};
+    }) << QStringList{u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Delete"_s, u"Select All"_s};
     QTest::newRow("after an edit") << Action([](TextArea &a) {
         set(a, QStringLiteral("one |two"));
         QTest::keyClicks(&a, QStringLiteral("x"));
-    }) << QStringList{"Undo", "Select All"};
+    }) << QStringList{u"Undo"_s, u"Select All"_s};
     QTest::newRow("after an undo") << Action([](TextArea &a) {
         set(a, QStringLiteral("one |two"));
         QTest::keyClicks(&a, QStringLiteral("x"));
         a.undo();
-    }) << QStringList{"Redo", "Select All"};
+    }) << QStringList{u"Redo"_s, u"Select All"_s};
     QTest::newRow("read-only, with a selection, text to paste and an edit to undo")
         << Action([](TextArea &a) {
                set(a, QStringLiteral("one |two"));
@@ -708,7 +710,7 @@ void TestTextArea::contextMenuEntries_data()
                QGuiApplication::clipboard()->setText(QStringLiteral("x"));
                a.setReadOnly(true);
            })
-        << QStringList{"Copy", "Select All"};
+        << QStringList{u"Copy"_s, u"Select All"_s};
 }
 
 void TestTextArea::contextMenuEntries()
@@ -720,7 +722,7 @@ void TestTextArea::contextMenuEntries()
     QStringList captions;
     for (const MenuEntry &entry : entries)
         captions << entry.caption;
-    QCOMPARE(captions, QStringList({"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"}));
+    QCOMPARE(captions, QStringList({u"Undo"_s, u"Redo"_s, u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Delete"_s, u"Select All"_s}));
     QCOMPARE(enabledEntries(entries), enabled);
 }
 
