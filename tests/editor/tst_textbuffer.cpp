@@ -9,6 +9,7 @@ using namespace Qt::StringLiterals;
 
 using editor::EditHistory;
 using editor::TextBuffer;
+using editor::TextSnapshot;
 
 namespace {
 
