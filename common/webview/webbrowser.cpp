@@ -255,18 +255,8 @@ CreatePageEngine engineFactory(QString *error)
     static bool tried = false;
     if (!tried) {
         tried = true;
-        for (const QString &path : shell::moduleFiles(PageEngineModule)) {
-            if (!QFileInfo::exists(path))
-                continue;
-            provideSharedGLContext();
-            QLibrary module(path);
-            factory = reinterpret_cast<CreatePageEngine>(module.resolve(CreatePageEngineSymbol));
-            if (factory)
-                break;
-            failure = module.errorString();
-        }
-        if (!factory && failure.isEmpty())
-            failure = QStringLiteral("%1 was not found beside the program.").arg(shell::moduleFileName(PageEngineModule));
+        factory = reinterpret_cast<CreatePageEngine>(
+            shell::moduleEntryPoint(PageEngineModule, CreatePageEngineSymbol, &failure, provideSharedGLContext));
     }
     if (!factory && error)
         *error = failure;
