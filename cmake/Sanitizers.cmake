@@ -1,0 +1,9 @@
+# TAVOLIN_SANITIZE builds everything (programs, modules, test suites) with AddressSanitizer
+# and UndefinedBehaviorSanitizer, for the test command's second pass: reads of freed memory,
+# overflows and undefined arithmetic then stop the test that reaches them instead of
+# passing by luck. tests/sanitizers/ holds the run-time settings the pass uses.
+option(TAVOLIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(TAVOLIN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
