@@ -67,7 +67,7 @@ public:
     {
         if (event->type() == QEvent::Paint) {
             // Once this paint has been handed to the window system.
-            QTimer::singleShot(0, [] { startLoading(); });
+            QTimer::singleShot(0, guiThreadReceiver(), [] { startLoading(); });
             deleteLater();
             if (auto *watched = parent())
                 watched->removeEventFilter(this);
