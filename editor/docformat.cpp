@@ -112,19 +112,24 @@ int encodeChar(char32_t c)
     return -1;
 }
 
-Writer::Writer() { m_bytes.push_back('"'); }
+Writer::Writer(const CodePage &codePage) : m_codePage(&codePage), m_latin1(codePage.isWindows1252())
+{
+    m_bytes.push_back('"');
+}
 
 void Writer::put(char32_t c)
 {
-    int b = c < 0x80 ? int(c) : encodeChar(c);
-    if (b < 0) {
+    char bytes[2];
+    const int n = m_codePage->encode(c, bytes);
+    if (n == 0) {
         if (m_unrepresentable++ == 0) {
             m_first = c;
             m_firstLine = m_line;
         }
-        b = '?';
+        m_bytes.push_back('?');
+        return;
     }
-    m_bytes.push_back(char(b));
+    m_bytes.append(bytes, std::size_t(n));
 }
 
 void Writer::appendLineBreak()
@@ -181,7 +186,7 @@ void Writer::append(std::u16string_view text)
 #endif
             for (const std::size_t stop = std::min(end, i + 16); i < stop; ++i) {
                 const char16_t u = text[i];
-                if ((u < 0x80 && u != u'\r' && u != u'\n') || (u >= 0xA0 && u <= 0xFF)) {
+                if ((u < 0x80 && u != u'\r' && u != u'\n') || (m_latin1 && u >= 0xA0 && u <= 0xFF)) {
                     *out++ = char(u);
                 } else if (u == u'\n') {
                     *out++ = '\r';
@@ -237,9 +242,9 @@ std::string Writer::finish()
     return std::move(m_bytes);
 }
 
-std::string writeDocument(std::u16string_view text)
+std::string writeDocument(std::u16string_view text, const CodePage &codePage)
 {
-    Writer writer;
+    Writer writer(codePage);
     writer.reserve(text.size() + 4);
     writer.append(text);
     return writer.finish();

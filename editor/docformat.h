@@ -2,9 +2,10 @@
 // The editor's document file format, with no dependency beyond the standard library so
 // that the fuzzer and the tests link it on its own.
 //
-// A document file is one double-quoted field holding the whole text in Windows-1252,
-// followed by CR LF. Files are read back as a sequence of comma- and line-delimited
+// A document file is one double-quoted field holding the whole text in the user's 8-bit
+// code page (codepage.h), followed by CR LF. Files are read back as a sequence of comma- and line-delimited
 // fields, each of which becomes one line of the text.
+#include "editor/codepage.h"
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -40,7 +41,7 @@ int encodeChar(char32_t c);
 // character the code page cannot represent is written as '?' and counted.
 class Writer {
 public:
-    Writer();
+    explicit Writer(const CodePage &codePage = CodePage::windows1252());
     void reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
     void append(std::u16string_view text);
     void appendLineBreak();
@@ -63,6 +64,9 @@ private:
     void appendUnit(char16_t u);
     void put(char32_t c);
 
+    const CodePage *m_codePage;
+    // Latin-1 characters stand for themselves in Windows-1252, the common case.
+    bool m_latin1;
     std::string m_bytes;
     char16_t m_highSurrogate = 0;
     bool m_pendingCR = false;
@@ -73,6 +77,6 @@ private:
 };
 
 // The whole file for a text in one piece.
-std::string writeDocument(std::u16string_view text);
+std::string writeDocument(std::u16string_view text, const CodePage &codePage = CodePage::windows1252());
 
 } // namespace editor::format

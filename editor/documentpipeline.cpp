@@ -8,14 +8,19 @@ namespace {
 
 qsizetype g_stepSize = 128 * 1024;
 
-// The whole text in the file format, straight from the text area's two pieces.
-void encodeDocument(const TextBuffer &text, format::Writer &writer)
+// The whole text in the file format, straight from the pieces of a snapshot.
+void encodeDocument(const TextSnapshot &text, qsizetype lineCount, format::Writer &writer)
 {
     // Each line break takes two bytes in the file where the text counts one character.
-    writer.reserve(size_t(text.size()) + size_t(text.lineCount()) + 8);
-    const auto [before, after] = text.pieces();
-    writer.append(before);
-    writer.append(after);
+    writer.reserve(size_t(text.size()) + size_t(lineCount) + 8);
+    for (const std::u16string_view piece : text.pieces())
+        writer.append(piece);
+}
+
+// The code page of the user's locale, looked up afresh for every file.
+const format::CodePage &documentCodePage()
+{
+    return format::CodePage::byNumber(format::userCodePage());
 }
 
 } // namespace
@@ -29,13 +34,15 @@ struct DocumentPipeline::Job {
     QThread *thread = nullptr;
     QString path;
     Finished finished;
+    const format::CodePage *codePage = nullptr;
     // Read
     ReadResult read;
     TextBuffer text;
     // Encode, Confirm and Write
     ConfirmLoss confirm;
     format::Writer writer;
-    const TextBuffer *document = nullptr;
+    // The text as it stood when the save began: typing goes on in the text area meanwhile.
+    TextSnapshot document;
     std::unique_ptr<FileReplacement> file;
     WriteResult written;
     bool committed = false;
@@ -51,6 +58,8 @@ DocumentPipeline::~DocumentPipeline()
         delete m_job->thread;
     }
 }
+
+bool DocumentPipeline::isLoading() const { return m_job && m_job->stage == Job::Read; }
 
 void DocumentPipeline::setStepSize(qsizetype characters) { g_stepSize = qMax<qsizetype>(1, characters); }
 qsizetype DocumentPipeline::stepSize() { return g_stepSize; }
@@ -89,6 +98,7 @@ void DocumentPipeline::load(const QString &path, Finished finished)
     job->stepwise = QFileInfo(path).size() > g_stepSize;
     job->path = path;
     job->finished = std::move(finished);
+    job->codePage = &documentCodePage();
     const bool now = !job->stepwise;
     begin(std::move(job));
     if (now) {
@@ -102,7 +112,7 @@ void DocumentPipeline::load(const QString &path, Finished finished)
 
 void DocumentPipeline::readAndIndex(Job &job)
 {
-    job.read = readDocumentFile(job.path);
+    job.read = readDocumentFile(job.path, *job.codePage);
     if (job.read.ok)
         job.text = TextBuffer(std::move(job.read.text));
 }
@@ -122,13 +132,15 @@ void DocumentPipeline::readDone()
 
 void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss confirm, Finished finished)
 {
-    const TextBuffer *doc = &m_textArea->text();
+    const TextBuffer &text = m_textArea->text();
     auto job = std::make_unique<Job>();
     job->stage = Job::Encode;
-    job->stepwise = stepwise && doc->size() > g_stepSize;
+    job->stepwise = stepwise && text.size() > g_stepSize;
     job->confirm = std::move(confirm);
     job->finished = std::move(finished);
-    job->document = doc;
+    job->codePage = &documentCodePage();
+    job->writer = format::Writer(*job->codePage);
+    job->document = text.snapshot();
     job->file = std::make_unique<FileReplacement>(path);
     const bool now = !job->stepwise;
     begin(std::move(job));
@@ -137,9 +149,8 @@ void DocumentPipeline::save(const QString &path, bool stepwise, ConfirmLoss conf
         encodingDone();
         return;
     }
-    // The text is encoded and written on the thread while the window goes on. Busy, the
-    // text area is read-only and no command changes the document, so the thread reads it
-    // undisturbed; the window only draws it, which leaves the text alone.
+    // The snapshot is encoded and written on the thread while the window goes on and the
+    // user goes on typing: the snapshot keeps the text as it was when Save was chosen.
     runOnThread(&DocumentPipeline::encodeAndWrite);
 }
 
@@ -152,13 +163,23 @@ void DocumentPipeline::encodeAndWrite(Job &job)
     job.written.ok = file.open();
     std::string bytes;
     constexpr size_t Slice = size_t(1) << 19;
-    const auto [before, after] = job.document->pieces();
-    for (const std::u16string_view piece : {before, after}) {
+    // The text comes in many small pieces; they are written about a slice at a time.
+    size_t pending = 0;
+    for (const std::u16string_view piece : job.document.pieces()) {
         for (size_t at = 0; job.written.ok && at < piece.size(); at += Slice) {
-            job.writer.append(piece.substr(at, Slice));
+            const std::u16string_view part = piece.substr(at, Slice);
+            job.writer.append(part);
+            pending += part.size();
+            if (pending < Slice)
+                continue;
+            pending = 0;
             job.writer.takeBytes(bytes);
             job.written.ok = file.write(bytes.data(), qsizetype(bytes.size()));
         }
+    }
+    if (job.written.ok && pending > 0) {
+        job.writer.takeBytes(bytes);
+        job.written.ok = file.write(bytes.data(), qsizetype(bytes.size()));
     }
     if (job.written.ok) {
         bytes = job.writer.finish();
@@ -202,8 +223,8 @@ void DocumentPipeline::encodingDone()
 
 QByteArray DocumentPipeline::documentBytes() const
 {
-    format::Writer writer;
-    encodeDocument(m_textArea->text(), writer);
+    format::Writer writer(documentCodePage());
+    encodeDocument(m_textArea->text().snapshot(), m_textArea->text().lineCount(), writer);
     const std::string bytes = writer.finish();
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }

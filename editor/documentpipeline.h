@@ -29,13 +29,16 @@ public:
     ~DocumentPipeline() override;
 
     bool isBusy() const { return m_busy; }
+    // Whether the work under way is a load, which replaces the text when it is done.
+    bool isLoading() const;
 
     // Reads path and puts its text into the text area. A file longer than one step is read
     // away from the window's thread; a shorter one is done before this returns.
     void load(const QString &path, Finished finished);
-    // Writes the text area's content to path. With `stepwise`, a text longer than one step
-    // is encoded and written away from the window's thread; otherwise all is done before
-    // this returns.
+    // Writes the text area's content, as it is at the call, to path. With `stepwise`, a
+    // text longer than one step is encoded and written away from the window's thread while
+    // the text area takes typing; otherwise all is done before this returns. Files are in
+    // the code page of the user's locale.
     void save(const QString &path, bool stepwise, ConfirmLoss confirm, Finished finished);
     // Completes the work under way at once. False while a question of that work is still
     // open (it is answered in a nested event loop), so the work cannot be completed yet.

@@ -129,10 +129,10 @@ frmMain::frmMain(QWidget *parent) : forms::Form(parent)
     connect(paste, &QAction::triggered, this, &frmMain::Paste);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::showAbout);
     connect(tbToolBar, &QToolBar::actionTriggered, this, &frmMain::tbToolBar_ButtonClick);
-    connect(ctrlTextEdit, &TextArea::textChanged, this, [this] { Saved = false; });
+    connect(ctrlTextEdit, &TextArea::textChanged, this, &frmMain::noteChange);
     connect(ctrlTextEdit, &TextArea::keyPress, this, [this](int keyAscii) {
         if (keyAscii > 0 && keyAscii < 1000)
-            Saved = false;
+            noteChange();
     });
 
     ctrlTextEdit->setFocus();
@@ -143,6 +143,12 @@ frmMain::~frmMain()
 {
     // The pipeline goes first: a thread of its own may still be reading the text area.
     delete m_pipeline;
+}
+
+void frmMain::noteChange()
+{
+    Saved = false;
+    ++m_changes;
 }
 
 // ---- Load, layout, placement
@@ -308,14 +314,16 @@ void frmMain::openDocument(Errors errors)
     DocumentPath = dlgCommonDialog->FileName;
     const QString path = DocumentPath;
 
+    // A file that was not read is never the document's file, from the toolbar either: the
+    // next Save would write the text over it.
     m_pipeline->load(path, [this, path, previous, errors](Outcome outcome, const QString &error) {
         if (outcome == Outcome::Done) {
             finishLoad(path);
             return;
         }
+        DocumentPath = previous;
         if (errors == Errors::Ignore)
             return;
-        DocumentPath = previous;
         forms::msgBox(QStringLiteral("The file \"%1\" could not be opened.\n\n%2").arg(path, error),
                       forms::MsgBoxStyle::Critical, QString(), QString(), 0, this);
     });
@@ -341,9 +349,10 @@ void frmMain::saveDocument(Errors errors)
         DocumentPath = dlgCommonDialog->FileName;
     }
     const QString path = DocumentPath;
-    WriteDocument(path, true, [this, errors, previous, path](Outcome outcome, const QString &error) {
+    const quint64 changes = m_changes;
+    WriteDocument(path, true, [this, errors, previous, path, changes](Outcome outcome, const QString &error) {
         if (outcome == Outcome::Done) {
-            Saved = true;
+            markSavedUnlessChangedSince(changes);
             return;
         }
         if (outcome == Outcome::Declined || errors == Errors::Report)
@@ -364,9 +373,10 @@ void frmMain::SaveFileAs()
         return;
     DocumentPath = dlgCommonDialog->FileName;
     const QString path = DocumentPath;
-    WriteDocument(path, true, [this, previous, path](Outcome outcome, const QString &error) {
+    const quint64 changes = m_changes;
+    WriteDocument(path, true, [this, previous, path, changes](Outcome outcome, const QString &error) {
         if (outcome == Outcome::Done) {
-            Saved = true;
+            markSavedUnlessChangedSince(changes);
             return;
         }
         DocumentPath = previous;
@@ -397,6 +407,14 @@ bool frmMain::SaveOnClose()
 }
 
 // ---- Writing
+
+// The file holds the text as it was when the save began; what was typed while it was
+// written is not in it, so the document stays unsaved then.
+void frmMain::markSavedUnlessChangedSince(quint64 changes)
+{
+    if (m_changes == changes)
+        Saved = true;
+}
 
 void frmMain::WriteDocument(const QString &path, bool stepwise, DocumentPipeline::Finished finished)
 {
@@ -436,11 +454,16 @@ void frmMain::reportWriteError(const QString &path, const QString &error, const 
 
 void frmMain::showBusy(bool busy)
 {
-    ctrlTextEdit->setReadOnly(busy);
-    for (QAction *a : {mnuFileNew, mnuFileOpen, mnuFileSave, saveas, cut, paste})
+    // A save writes what the text was when it began, so typing goes on meanwhile; a load
+    // replaces the text when it is done, so until then there is nothing to type into.
+    const bool loading = busy && m_pipeline->isLoading();
+    ctrlTextEdit->setReadOnly(loading);
+    for (QAction *a : {cut, paste})
+        a->setEnabled(!loading);
+    for (QAction *a : {mnuFileNew, mnuFileOpen, mnuFileSave, saveas})
         a->setEnabled(!busy);
     tbToolBar->setEnabled(!busy);
-    forms::setMousePointer(this, busy ? 11 : 0);
+    forms::setMousePointer(this, loading ? 11 : busy ? 13 : 0);
     emit busyChanged(busy);
 }
 

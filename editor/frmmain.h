@@ -58,7 +58,8 @@ public:
     QRect innerArea() const;
 
     // Large documents are read and written on a thread by the pipeline, so the window
-    // keeps answering; meanwhile the text is read-only and the file commands wait.
+    // keeps answering; meanwhile the file commands wait. The text takes typing during a
+    // save and is read-only during a load.
     bool isBusy() const { return m_pipeline->isBusy(); }
     static void setStepSize(qsizetype characters) { DocumentPipeline::setStepSize(characters); }
     static qsizetype stepSize() { return DocumentPipeline::stepSize(); }
@@ -80,6 +81,8 @@ private:
     enum class Errors { Report, Ignore };
     using Outcome = DocumentPipeline::Outcome;
 
+    void noteChange();
+    void markSavedUnlessChangedSince(quint64 changes);
     void prepareDialog(const QString &title);
     void newDocument();
     void openDocument(Errors errors);
@@ -97,6 +100,9 @@ private:
 
     QWidget *m_inner;
     DocumentPipeline *m_pipeline;
+    // Every change that makes the document unsaved counts here, so a save knows whether
+    // the text changed while it was written.
+    quint64 m_changes = 0;
 };
 
 } // namespace editor

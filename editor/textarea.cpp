@@ -38,15 +38,42 @@ bool isRedoKey(const QKeyEvent *key)
     return key->matches(QKeySequence::Redo) || key->keyCombination() == (Qt::ControlModifier | Qt::Key_Y);
 }
 
-// Text from outside (the clipboard, a drop, a caller) with its CR LF and lone CR line
-// breaks made LF, the one line break the text keeps.
+// Text from outside (the clipboard, a drop, an input method, a screen reader, a caller)
+// with its CR LF, lone CR and Unicode line and paragraph separators made LF, the one line
+// break the text keeps, as loading a file does. A separator left in would end a line that
+// is drawn as one but saved as two.
 QString withLfBreaks(QString text)
 {
     if (text.contains(QLatin1Char('\r'))) {
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
+    if (text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator)) {
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    }
     return text;
+}
+
+// Whether a key press types its text, by the rule of Qt's own text widgets: format
+// characters (ZWNJ, the soft hyphen, LRM and RLM) even with Ctrl+Shift, which some layouts
+// need for them; printable characters, private-use characters and characters outside the
+// basic plane unless Ctrl or Ctrl+Shift alone is held (Ctrl+Alt is AltGr on some
+// keyboards); and the tab.
+bool typesText(const QKeyEvent *key)
+{
+    const QString text = key->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    if (c.isPrint() || c.category() == QChar::Other_PrivateUse || c == QLatin1Char('\t'))
+        return true;
+    return c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
 }
 
 bool isLowSurrogate(QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDFFF; }
@@ -154,9 +181,9 @@ public:
             return QRect();
         const qsizetype line = text.lineOf(offset);
         const int column = int(offset - text.lineStart(line));
-        const QTextLine textLine = area()->layoutOf(line).lineAt(0);
-        const qreal x0 = textLine.cursorToX(column);
-        const qreal x1 = column < text.lineLength(line) ? textLine.cursorToX(column + 1) : x0 + area()->fontMetrics().averageCharWidth();
+        const LineLayout &layout = area()->layoutOf(line);
+        const qreal x0 = layout.cursorToX(column);
+        const qreal x1 = column < text.lineLength(line) ? layout.cursorToX(column + 1) : x0 + area()->fontMetrics().averageCharWidth();
         const int top = area()->lineTop(line);
         const QRect inViewport(QPoint(int(std::floor(std::min(x0, x1))) + Margin - area()->contentX(), top),
                                QSize(int(std::ceil(std::abs(x1 - x0))), area()->lineHeight()));
@@ -283,12 +310,7 @@ TextArea::~TextArea() = default;
 
 void TextArea::setPlainText(const QString &text)
 {
-    // A whole text given as content keeps the Unicode paragraph and line separators as
-    // line breaks too.
-    QString lines = withLfBreaks(text);
-    lines.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    lines.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    setText(TextBuffer(std::move(lines)));
+    setText(TextBuffer(withLfBreaks(text)));
 }
 
 void TextArea::setText(TextBuffer text)
@@ -314,12 +336,7 @@ void TextArea::contentReplaced(const QString &oldTextForScreenReaders)
     forgetLayouts();
     // The horizontal range starts from the line with the most characters; lines drawn
     // later widen it when they are wider still.
-    m_widest = 0;
-    const qsizetype longest = m_text.longestLine();
-    if (m_text.lineLength(longest) <= MeasuredLineLimit)
-        m_widest = qCeil(layoutOf(longest).lineAt(0).naturalTextWidth());
-    else
-        m_widest = int(std::min<qreal>(1e7, m_text.lineLength(longest) * fontMetrics().averageCharWidth()));
+    measureWidestFrom(m_text.longestLine());
     forgetLayouts();
     updateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -357,8 +374,17 @@ QString TextArea::selectedText() const
 
 void TextArea::setSelection(qsizetype anchor, qsizetype caret)
 {
-    anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
-    caret = std::clamp<qsizetype>(caret, 0, m_text.size());
+    // No position falls between the two halves of a character outside the basic plane,
+    // whoever asks for it (a screen reader, an input method): it goes to the character's start.
+    const auto whole = [this](qsizetype position) {
+        position = std::clamp<qsizetype>(position, 0, m_text.size());
+        if (position > 0 && position < m_text.size() && isLowSurrogate(m_text.at(position))
+            && isHighSurrogate(m_text.at(position - 1)))
+            --position;
+        return position;
+    };
+    anchor = whole(anchor);
+    caret = whole(caret);
     m_goalX = -1;
     m_history.seal();
     if (anchor == m_anchor && caret == m_caret)
@@ -388,10 +414,11 @@ void TextArea::insertPlainText(const QString &text)
 
 // ---- Editing
 
-void TextArea::replace(qsizetype from, qsizetype to, const QString &text, EditKind kind)
+void TextArea::replace(qsizetype from, qsizetype to, const QString &newText, EditKind kind)
 {
     if (m_readOnly)
         return;
+    const QString text = withLfBreaks(newText);
     from = std::clamp<qsizetype>(from, 0, m_text.size());
     to = std::clamp<qsizetype>(to, 0, m_text.size());
     if (from > to)
@@ -419,7 +446,10 @@ void TextArea::applyEdit(qsizetype from, qsizetype removedLength, const QString 
         QAccessible::updateAccessibility(&event);
     }
     const qsizetype line = m_text.lineOf(from);
-    const bool withinLine = m_text.lineOf(from + removedLength) == line && !inserted.contains(QLatin1Char('\n'));
+    const int column = int(from - m_text.lineStart(line));
+    const qsizetype lastRemovedLine = m_text.lineOf(from + removedLength);
+    const bool withinLine = lastRemovedLine == line && !inserted.contains(QLatin1Char('\n'));
+    const qsizetype linesBefore = m_text.lineCount();
     m_text.remove(from, removedLength);
     m_text.insert(from, inserted);
     // Positions after the edit move; the caret and anchor are set by the caller.
@@ -427,11 +457,13 @@ void TextArea::applyEdit(qsizetype from, qsizetype removedLength, const QString 
     m_caret = std::min(m_caret, m_text.size());
     // Typing within a line changes that line alone; the other lines keep their layouts.
     // Lines after a line break that came or went are numbered anew and laid out again.
-    m_layouts.erase(std::remove_if(m_layouts.begin(), m_layouts.end(),
-                                   [&](const CachedLayout &cached) {
-                                       return withinLine ? cached.line == line : cached.line >= line;
-                                   }),
-                    m_layouts.end());
+    m_layouts.edited(line, withinLine, column, int(removedLength), int(inserted.size()));
+    // The horizontal range follows the widest line down as well as up: when that line lost
+    // text or was broken in two, the range is measured again from the line that is now the longest.
+    if (m_widestLine >= line && m_widestLine <= lastRemovedLine && (removedLength > 0 || !withinLine))
+        measureWidestFrom(longestLineNow());
+    else if (m_widestLine > lastRemovedLine)
+        m_widestLine += m_text.lineCount() - linesBefore;
     updateScrollBars();
     viewport()->update();
     if (QAccessible::isActive() && !inserted.isEmpty()) {
@@ -490,8 +522,7 @@ qsizetype TextArea::positionAt(const QPoint &point) const
     const int y = point.y() - top;
     qsizetype line = first + (y < 0 ? -1 - (-y - 1) / m_lineHeight : y / m_lineHeight);
     line = std::clamp<qsizetype>(line, 0, m_text.lineCount() - 1);
-    const QTextLine textLine = layoutOf(line).lineAt(0);
-    int column = textLine.xToCursor(point.x() - Margin + contentX());
+    int column = layoutOf(line).xToCursor(point.x() - Margin + contentX());
     column = std::clamp<int>(column, 0, int(m_text.lineLength(line)));
     return m_text.lineStart(line) + column;
 }
@@ -502,7 +533,7 @@ qreal TextArea::xOf(qsizetype position) const
     int column = int(position - m_text.lineStart(line));
     if (position == m_caret && !m_preedit.isEmpty())
         column += m_preeditCaret;
-    return layoutOf(line).lineAt(0).cursorToX(column);
+    return layoutOf(line).cursorToX(column);
 }
 
 QRect TextArea::caretRect() const
@@ -526,8 +557,10 @@ void TextArea::ensureVisible(qsizetype position)
     const int x = qRound(xOf(position));
     if (x + Margin + 1 > m_widest) {   // the line may not have been drawn yet
         m_widest = x + Margin + 1;
-        updateScrollBars();
+        m_widestLine = line;
     }
+    // Measuring the line may also have found it wider than the range shows.
+    updateScrollBars();
     QScrollBar *horizontal = horizontalScrollBar();
     const int width = viewport()->width();
     if (x < horizontal->value())
@@ -554,19 +587,29 @@ qsizetype TextArea::wordBoundary(qsizetype position, bool forward) const
 }
 
 namespace {
-qsizetype nextCharacter(const TextBuffer &text, const QTextLayout &layout, qsizetype lineStart, qsizetype position)
+qsizetype nextCharacter(const TextBuffer &text, const LineLayout &layout, qsizetype lineStart, qsizetype position)
 {
     const int column = int(position - lineStart);
-    if (column >= layout.text().size())
+    if (column >= layout.length())
         return std::min(position + 1, text.size());
     return lineStart + layout.nextCursorPosition(column);
 }
-qsizetype previousCharacter(const QTextLayout &layout, qsizetype lineStart, qsizetype position)
+// Left and Right go the way the arrow points, through right-to-left text as well: Right in
+// Hebrew moves to the character drawn to the right, which comes before in the text. At the
+// edge of the line they go on in its reading direction to the start of the next line, or
+// back against it to the end of the previous one.
+qsizetype besideCharacter(const TextBuffer &text, const LineLayout &layout, qsizetype line, qsizetype position,
+                          bool right)
 {
+    const qsizetype lineStart = text.lineStart(line);
     const int column = int(position - lineStart);
-    if (column == 0)
-        return std::max<qsizetype>(0, position - 1);
-    return lineStart + layout.previousCursorPosition(column);
+    const int moved = right ? layout.rightCursorPosition(column) : layout.leftCursorPosition(column);
+    if (moved != column)
+        return lineStart + moved;
+    const bool forward = right != layout.text().isRightToLeft();
+    if (forward)
+        return line + 1 < text.lineCount() ? text.lineStart(line + 1) : position;
+    return line > 0 ? text.lineEnd(line - 1) : position;
 }
 } // namespace
 
@@ -577,7 +620,7 @@ qsizetype TextArea::lineUpDown(qsizetype lines) const
     if (target == line)
         return m_caret;
     const qreal goal = m_goalX >= 0 ? m_goalX : xOf(m_caret);
-    return m_text.lineStart(target) + layoutOf(target).lineAt(0).xToCursor(goal);
+    return m_text.lineStart(target) + layoutOf(target).xToCursor(goal);
 }
 
 std::pair<qsizetype, qsizetype> TextArea::unitAt(qsizetype position, Unit unit) const
@@ -590,7 +633,7 @@ std::pair<qsizetype, qsizetype> TextArea::unitAt(qsizetype position, Unit unit) 
     }
     if (unit == Unit::Character)
         return {position, position};
-    const QTextLayout &layout = layoutOf(line);
+    const LineLayout &layout = layoutOf(line);
     const int column = int(position - start);
     if (layout.text().isEmpty())
         return {position, position};
@@ -628,10 +671,9 @@ bool TextArea::event(QEvent *event)
         }
         // Plain typing and the editing keys are the text area's, whatever shortcuts the
         // window has.
-        const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint()
-                            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool typing = typesText(key) && !(key->modifiers() & Qt::AltModifier);
         if (typing || key == QKeySequence::Undo || isRedoKey(key) || key == QKeySequence::Delete
-            || key == QKeySequence::MoveToStartOfLine || key == QKeySequence::MoveToEndOfLine
+            || key == QKeySequence::DeleteEndOfLine || key == QKeySequence::MoveToStartOfLine || key == QKeySequence::MoveToEndOfLine
             || key == QKeySequence::MoveToNextWord || key == QKeySequence::MoveToPreviousWord) {
             event->accept();
             return true;
@@ -651,8 +693,10 @@ bool TextArea::event(QEvent *event)
 
 void TextArea::keyPressEvent(QKeyEvent *event)
 {
+    // A key press is told with its character code as the desktop the program comes from
+    // reported it: there Delete (which X11 gives the code 127) raised none.
     const QString text = event->text();
-    if (!text.isEmpty())
+    if (!text.isEmpty() && event->key() != Qt::Key_Delete && text.at(0) != QChar(0x7F))
         emit keyPress(qint16(text.at(0).unicode()));
     if (handleNavigation(event) || handleEditing(event)) {
         event->accept();
@@ -703,12 +747,19 @@ bool TextArea::handleNavigation(QKeyEvent *e)
     qsizetype to = m_caret;
     switch (What(what)) {
     case NextChar:
-        // Without shift, a selection collapses to its end instead of moving on.
-        to = hasSelection() && !select ? std::max(m_anchor, m_caret) : nextCharacter(m_text, layoutOf(line), lineStart, m_caret);
+    case PreviousChar: {
+        // Without shift, a selection collapses to its side the arrow points to instead of
+        // moving on.
+        const bool right = what == NextChar;
+        const LineLayout &layout = layoutOf(line);
+        if (hasSelection() && !select) {
+            const bool forward = right != layout.text().isRightToLeft();
+            to = forward ? std::max(m_anchor, m_caret) : std::min(m_anchor, m_caret);
+        } else {
+            to = besideCharacter(m_text, layout, line, m_caret, right);
+        }
         break;
-    case PreviousChar:
-        to = hasSelection() && !select ? std::min(m_anchor, m_caret) : previousCharacter(layoutOf(line), lineStart, m_caret);
-        break;
+    }
     case NextWord:
         to = wordBoundary(m_caret, true);
         break;
@@ -804,16 +855,18 @@ bool TextArea::handleEditing(QKeyEvent *e)
         replace(m_caret, hasSelection() ? m_anchor : wordBoundary(m_caret, true), QString(), EditKind::Other);
         return true;
     }
+    if (e == QKeySequence::DeleteEndOfLine) {
+        replace(m_caret, std::max(m_caret, m_text.lineEnd(line)), QString(), EditKind::Other);
+        return true;
+    }
     if (e == QKeySequence::InsertParagraphSeparator || e == QKeySequence::InsertLineSeparator) {
         replace(m_anchor, m_caret, QStringLiteral("\n"), EditKind::Typing);
         return true;
     }
     if (e->key() == Qt::Key_Backtab)
         return false;
-    const QString text = e->text();
-    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (!text.isEmpty() && !command && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'))) {
-        replace(m_anchor, m_caret, text, EditKind::Typing);
+    if (typesText(e)) {
+        replace(m_anchor, m_caret, e->text(), EditKind::Typing);
         return true;
     }
     return false;
@@ -1027,11 +1080,8 @@ void TextArea::dragMoveEvent(QDragMoveEvent *event)
     if (ontoItself) {
         event->ignore();
     } else {
-        if (event->source() == this && event->possibleActions() & Qt::MoveAction)
-            event->setDropAction(Qt::MoveAction);
-        else
-            event->acceptProposedAction();
-        event->accept();
+        // The action the user chose: a move, or a copy with Ctrl held.
+        event->acceptProposedAction();
     }
     if (position != m_dropCaret) {
         m_dropCaret = ontoItself ? -1 : position;
@@ -1053,7 +1103,7 @@ void TextArea::dropEvent(QDropEvent *event)
         return;
     qsizetype position = positionAt(event->position().toPoint());
     const QString text = withLfBreaks(event->mimeData()->text());
-    if (event->source() == this && hasSelection() && (event->possibleActions() & Qt::MoveAction)) {
+    if (event->source() == this && hasSelection() && event->proposedAction() == Qt::MoveAction) {
         const qsizetype start = std::min(m_anchor, m_caret);
         const qsizetype end = std::max(m_anchor, m_caret);
         if (position >= start && position <= end) {
@@ -1144,8 +1194,11 @@ void TextArea::inputMethodEvent(QInputMethodEvent *event)
             m_preeditCaret = a.start;
         else if (a.type == QInputMethodEvent::TextFormat)
             m_preeditAttributes << a;
-        else if (a.type == QInputMethodEvent::Selection && m_preedit.isEmpty())
-            setSelection(a.start, a.start + a.length);
+        else if (a.type == QInputMethodEvent::Selection) {
+            // Positions in the line the input method sees (ImSurroundingText), not in the text.
+            const qsizetype lineStart = m_text.lineStart(m_text.lineOf(m_caret));
+            setSelection(lineStart + a.start, lineStart + a.start + a.length);
+        }
     }
     forgetLayouts();
     viewport()->update();
@@ -1213,50 +1266,42 @@ void TextArea::updateMetrics()
     line.setLeadingIncluded(true);
     sample.endLayout();
     m_lineHeight = std::max(1, qCeil(line.height()));
+    m_layouts.setFont(font());
 }
 
 void TextArea::forgetLayouts() const { m_layouts.clear(); }
 
-const QTextLayout &TextArea::layoutOf(qsizetype line) const
+void TextArea::measureWidestFrom(qsizetype line)
 {
-    for (const CachedLayout &cached : m_layouts) {
-        if (cached.line == line)
-            return *cached.layout;
-    }
-    const size_t keep = size_t(std::max(64, 2 * visibleLineCount() + 8));
-    if (m_layouts.size() >= keep)
-        m_layouts.erase(m_layouts.begin(), m_layouts.begin() + qsizetype(keep / 4));
+    m_widest = 0;
+    m_widestLine = line;
+    if (m_text.lineLength(line) <= MeasuredLineLimit)
+        layoutOf(line);   // measures it
+    else
+        m_widest = int(std::min<qreal>(1e7, m_text.lineLength(line) * fontMetrics().averageCharWidth()));
+}
 
-    auto layout = std::make_unique<QTextLayout>(m_text.line(line), font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    if (!m_preedit.isEmpty() && line == m_text.lineOf(m_caret)) {
-        layout->setPreeditArea(int(m_caret - m_text.lineStart(line)), m_preedit);
-        QList<QTextLayout::FormatRange> formats;
+qsizetype TextArea::longestLineNow() const { return m_text.measureLongestLine(); }
+
+const LineLayout &TextArea::layoutOf(qsizetype line) const
+{
+    Preedit preedit;
+    if (!m_preedit.isEmpty()) {
+        preedit.position = m_caret;
+        preedit.text = m_preedit;
         for (const QInputMethodEvent::Attribute &a : m_preeditAttributes) {
             const QTextCharFormat format = a.value.value<QTextFormat>().toCharFormat();
             if (format.isValid())
-                formats.append({int(m_caret - m_text.lineStart(line)) + a.start, a.length, format});
+                preedit.formats.append({a.start, a.length, format});
         }
-        if (formats.isEmpty()) {
-            QTextCharFormat underline;
-            underline.setFontUnderline(true);
-            formats.append({int(m_caret - m_text.lineStart(line)), int(m_preedit.size()), underline});
-        }
-        layout->setFormats(formats);
     }
-    layout->beginLayout();
-    QTextLine textLine = layout->createLine();
-    textLine.setLeadingIncluded(true);
-    textLine.setLineWidth(1e7);
-    textLine.setPosition(QPointF(0, 0));
-    layout->endLayout();
-    m_widest = std::max(m_widest, qCeil(textLine.naturalTextWidth()));
-    m_layouts.push_back({line, std::move(layout)});
-    return *m_layouts.back().layout;
+    const size_t keep = size_t(std::max(64, 2 * visibleLineCount() + 8));
+    const LineLayout &layout = m_layouts.layoutOf(m_text, line, preedit, keep);
+    if (qCeil(layout.width()) > m_widest) {
+        m_widest = qCeil(layout.width());
+        m_widestLine = line;
+    }
+    return layout;
 }
 
 void TextArea::updateScrollBars()
@@ -1309,7 +1354,7 @@ void TextArea::paintEvent(QPaintEvent *event)
             break;
         if (top + m_lineHeight <= dirty.top())
             continue;
-        const QTextLayout &layout = layoutOf(line);
+        const LineLayout &layout = layoutOf(line);
         const qsizetype start = m_text.lineStart(line);
         const qsizetype end = m_text.lineEnd(line);
         QList<QTextLayout::FormatRange> selections;
@@ -1320,7 +1365,7 @@ void TextArea::paintEvent(QPaintEvent *event)
                 selections.append({int(from), int(to - from), selected});
             // A selected line break shows as a little selected space after the line.
             if (selectionEnd > end && end < m_text.size()) {
-                const qreal after = layout.lineAt(0).cursorToX(int(end - start));
+                const qreal after = layout.cursorToX(int(end - start));
                 painter.fillRect(QRectF(x + after, top, fontMetrics().horizontalAdvance(QLatin1Char(' ')), m_lineHeight),
                                  pal.brush(group, QPalette::Highlight));
             }

@@ -6,6 +6,8 @@
 // What a user has from a text box is all here: the caret and the selection by keys and
 // mouse, undo and redo, the clipboard (and the X selection), input methods, the context
 // menu, and the text, caret and selection for screen readers.
+#include "editor/edithistory.h"
+#include "editor/linelayoutcache.h"
 #include "editor/textbuffer.h"
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -114,9 +116,12 @@ private:
     QMenu *createContextMenu();
 
     // Layout of one line, made when it is drawn or measured and kept while in view.
-    const QTextLayout &layoutOf(qsizetype line) const;
+    const LineLayout &layoutOf(qsizetype line) const;
     qreal xOf(qsizetype position) const;
     void forgetLayouts() const;
+    // Starts the horizontal range again from one line's width.
+    void measureWidestFrom(qsizetype line);
+    qsizetype longestLineNow() const;
     void updateMetrics();
     void updateScrollBars();
     void ensureCaretVisible();
@@ -146,12 +151,9 @@ private:
 
     int m_lineHeight = 1;
     mutable int m_widest = 0;   // the widest line measured so far, in pixels
+    mutable qsizetype m_widestLine = -1;   // and which line that is
 
-    struct CachedLayout {
-        qsizetype line = -1;
-        std::unique_ptr<QTextLayout> layout;
-    };
-    mutable std::vector<CachedLayout> m_layouts;
+    mutable LineLayoutCache m_layouts;
 
     QBasicTimer m_blink;
     bool m_caretShown = true;

@@ -6,10 +6,18 @@
 #    2 s after the start page has been served.
 # Every request goes to a page server on 127.0.0.1 that also acts as the engines' HTTP proxy,
 # so nothing leaves the machine.
-# Usage: bench/browser/run.sh [build folder] [runs]
+# The engines draw in software (`software`, the default), or on their hardware path as with a
+# working graphics driver (`gpu`: told to use Xvfb's software OpenGL as they would a GPU).
+# Usage: bench/browser/run.sh [build folder] [runs] [software|gpu]
 set -euo pipefail
 build="${1:-build}"
 runs="${2:-10}"
+path="${3:-software}"
+case "$path" in
+  software) drawing="--disable-gpu" ;;
+  gpu) drawing="--ignore-gpu-blocklist" ;;
+  *) echo "the drawing path is software or gpu, not $path" >&2; exit 2 ;;
+esac
 here="$(cd "$(dirname "$0")" && pwd)"
 browser="$build/bin/Browser"
 harness="$build/bench-bin/bench_browser_startup"
@@ -33,7 +41,7 @@ server=$!
 
 # Chromium runs no sandbox as root (Browser does the same for itself).
 if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
-export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --proxy-server=http://127.0.0.1:$port"
+export QTWEBENGINE_CHROMIUM_FLAGS="$drawing --proxy-server=http://127.0.0.1:$port"
 start_page="http://www.brambleton.example/"
 
 fresh_home() {   # a new, empty home for each run: no profile, cache or session left over
@@ -97,7 +105,7 @@ for _ in $(seq "$runs"); do
   read -r w m < <(measure "$browser"); b_win+=("$w"); b_mem+=("$m")
   read -r w m < <(measure falkon --no-remote --profile=bench "$start_page"); f_win+=("$w"); f_mem+=("$m")
 done
-printf 'runs %d, medians\n' "$runs"
+printf 'runs %d, drawing %s (%s), medians\n' "$runs" "$path" "$drawing"
 printf 'Browser  first paint (in process)  %s ms\n' "$(printf '%s\n' "${paint[@]}" | median)"
 printf 'Browser  window on screen          %s ms\n' "$(printf '%s\n' "${b_win[@]}" | awk '{print $1/1000}' | median)"
 printf 'Falkon   window on screen          %s ms\n' "$(printf '%s\n' "${f_win[@]}" | awk '{print $1/1000}' | median)"

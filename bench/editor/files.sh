@@ -11,7 +11,12 @@
 # with the file and timed until its window shows the file and its process stops using CPU
 # (median of three; its start-up without a file, measured the same way, is given beside it),
 # then modified and saved with Ctrl+S and timed until the file is written and the process is
-# idle again.
+# idle again. Typing is measured as the first keystroke after a jump to the start, the middle
+# and the end of the text (Editor: the time to the character drawn, and the longest the
+# window's loop went without a turn, wall/CPU; FeatherPad: the CPU time the keystroke cost
+# it, all threads, as the time it takes cannot be seen from outside), and as a keystroke in
+# a line of a million characters; resident memory with the document open beside it; and
+# opening against reading and decoding measured back to back (median of three ratios).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -94,10 +99,27 @@ fp_save() {
   took=$((end - start))
 }
 
+# The CPU time (ms, all threads) FeatherPad spends on one keystroke after the jump $1, in the
+# window named $2.
+fp_key() {
+  local win before after
+  win=$(xdotool search --pid "$fp_pid" --name "$2" | head -1)
+  xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowactivate --sync "$win" 2>/dev/null || true
+  xdotool key --window "$win" "$1"
+  wait_idle "$fp_pid" >/dev/null
+  before=$(cpu_ns "$fp_pid")
+  xdotool key --window "$win" x
+  wait_idle "$fp_pid" >/dev/null
+  after=$(cpu_ns "$fp_pid")
+  echo $(( (after - before) / 1000000 ))
+}
+
+fp_resident_mb() { awk '/^VmRSS/ {printf "%.1f", $2 / 1000}' "/proc/$fp_pid/status"; }
+
 fp_stop() { kill -9 "$fp_pid" 2>/dev/null || true; wait "$fp_pid" 2>/dev/null || true; fp_pid=""; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%s\n' "size_mb,read_ms,write_fsync_ms,editor_open_ms,editor_open_stall_ms,editor_save_ms,editor_save_stall_ms,editor_key_end_ms,editor_key_start_ms,featherpad_open_ms,featherpad_save_ms,read_decode_ms,bare_document_fill_ms,editor_typing_end_stall_ms"
+printf '%s\n' "size_mb,read_ms,write_fsync_ms,editor_open_ms,editor_open_stall_ms,editor_save_ms,editor_save_stall_ms,editor_key_end_ms,editor_key_start_ms,featherpad_open_ms,featherpad_save_ms,read_decode_ms,bare_document_fill_ms,editor_typing_end_stall_ms,editor_first_key_start_middle_end_ms,editor_typing_after_jump_start_middle_end_stall_ms,featherpad_first_key_start_end_cpu_ms,editor_resident_mb,featherpad_resident_mb,editor_open_to_read_decode_back_to_back"
 fp_start3 "" "FeatherPad"; baseline=$took; fp_stop
 for mb in "${sizes[@]}"; do
   doc=$work/doc-$mb.qlt
@@ -110,15 +132,39 @@ for mb in "${sizes[@]}"; do
   cp "$doc" "$fp_copy"
   fp_start3 "$fp_copy" "fp-$mb.txt"
   if [ "$took" = ended ]; then
-    fp_open="ended before showing the file"; fp_saved="-"
+    fp_open="ended before showing the file"; fp_saved="-"; fp_keys="-"; fp_resident="-"
   else
     fp_open="$took (start-up $baseline)"
+    fp_resident=$(fp_resident_mb)
+    fp_keys="$(fp_key ctrl+Home "fp-$mb.txt") $(fp_key ctrl+End "fp-$mb.txt")"
     fp_save "$fp_copy"; fp_saved=$took
     fp_stop
   fi
-  printf '%s,%s,%s,%s,%s,%s,%s,%s/%s,%s/%s,%s,%s,%s,%s,%s\n' "$mb" "$(get read_ms)" "$(get write_fsync_ms)" \
+  printf '%s,%s,%s,%s,%s,%s,%s,%s/%s,%s/%s,%s,%s,%s,%s,%s,%s %s %s,%s %s %s,%s,%s,%s,%s\n' "$mb" "$(get read_ms)" "$(get write_fsync_ms)" \
     "$(get open_ms)" "$(get open_longest_stall_ms)" "$(get save_ms)" "$(get save_longest_stall_ms)" \
     "$(get key_end_median_ms)" "$(get key_end_worst_ms)" "$(get key_start_median_ms)" "$(get key_start_worst_ms)" \
-    "$fp_open" "$fp_saved" "$(get read_decode_ms)" "$(get bare_document_fill_ms)" "$(get typing_end_longest_stall_ms)"
+    "$fp_open" "$fp_saved" "$(get read_decode_ms)" "$(get bare_document_fill_ms)" "$(get typing_end_longest_stall_ms)" \
+    "$(get key_first_start_ms)" "$(get key_first_middle_ms)" "$(get key_first_end_ms)" \
+    "$(get typing_start_longest_stall_ms)" "$(get typing_middle_longest_stall_ms)" "$(get typing_end_after_jump_longest_stall_ms)" \
+    "$fp_keys" "$(get resident_mb)" "$fp_resident" "$(get open_to_read_decode_back_to_back)"
+  long_line="$(get long_line_key_first_ms),$(get long_line_key_median_ms),$(get long_line_key_worst_ms),$(get long_line_typing_longest_stall_ms)"
 done
+
+# A line of a million characters: Editor's figures come from the last run above; FeatherPad
+# opens a file of that one line and types at its end.
+line_file=$work/long-line.txt
+python3 -c 'import sys; s = ("the quick brown fox jumps over a lazy dog " * 25000)[:1000000]; open(sys.argv[1], "w").write(s)' "$line_file"
+fp_start "$line_file" "long-line.txt"
+if [ "$took" = ended ]; then fp_line="ended before showing the file"
+else
+  fp_line=$(fp_key End "long-line.txt")
+  # FeatherPad opens a file with such a line read-only: then the keystroke and a save change
+  # nothing.
+  xdotool key --window "$(xdotool search --pid "$fp_pid" --name long-line.txt | head -1)" ctrl+s
+  wait_idle "$fp_pid" >/dev/null
+  [ "$(stat -c %s "$line_file")" = 1000000 ] && fp_line="$fp_line (read-only: the keystroke changed nothing)"
+  fp_stop
+fi
+printf '%s\n' "long_line,editor_first_key_ms,editor_key_median_ms,editor_key_worst_ms,editor_typing_stall_ms,featherpad_key_cpu_ms"
+printf 'long_line,%s,%s\n' "$long_line" "$fp_line"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,5 +1,7 @@
 #include "webview/webbrowser.h"
+#include "webview/engineservices.h"
 #include "webview/folderview.h"
+#include "webview/graphics.h"
 #include "shell/modules.h"
 #include "forms/controls.h"
 #include "forms/msgbox.h"
@@ -9,13 +11,9 @@
 #include <QLabel>
 #include <QStackedLayout>
 #include <QLibrary>
-#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QTimer>
 #include <unistd.h>
-
-// QtGui's own set-up of the shared context, exported for modules such as this one.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace webview {
 
@@ -76,10 +74,11 @@ WebBrowser::WebBrowser(QWidget *parent, const QString &name, const forms::TwipsR
     // the window flash and the desktop a window close and another open. This stand-in,
     // never shown, has the window made right from the start. Platforms that draw no
     // windows through OpenGL (the offscreen one of the tests) have the engine draw in
-    // software, and need none.
+    // software, and need none. Nor do displays where no OpenGL context can be made: there
+    // the window stays a software window, and the engine draws in software too.
     static const QStringList openGLPlatforms = {QStringLiteral("xcb"), QStringLiteral("wayland"),
                                                 QStringLiteral("wayland-egl"), QStringLiteral("eglfs")};
-    if (openGLPlatforms.contains(QGuiApplication::platformName())) {
+    if (openGLPlatforms.contains(QGuiApplication::platformName()) && graphics::provideSharedContext()) {
         auto *surface = new QOpenGLWidget(this);
         surface->setObjectName(QStringLiteral("pageSurface"));
         surface->hide();
@@ -104,7 +103,12 @@ void WebBrowser::Navigate(const QString &target)
 {
     ++m_commands;
     emit navigated(target);
-    push(classify(target));
+    const Target classified = classify(target);
+    if (classified.kind == Target::Web && isDesktopAddress(classified.url)) {
+        openOnDesktop(classified.url);   // a mail address: the desktop's mail program, no page
+        return;
+    }
+    push(classified);
 }
 
 void WebBrowser::push(const Target &target)
@@ -166,6 +170,7 @@ void WebBrowser::showWeb(Entry &entry, bool revisit)
     PageEngine *view = ensureEngine();
     if (!view)
         return;
+    m_showsCrash = false;
     m_stack->setCurrentWidget(view->widget());
     if (revisit && entry.engineAt >= 0) {
         // Back or Forward onto this step: show the page it showed last, from the engine's
@@ -200,8 +205,12 @@ void WebBrowser::engineUrlChanged()
 {
     if (m_index < 0 || m_history[m_index].target.kind != Target::Web)
         return;
-    Entry &entry = m_history[m_index];
     const int at = m_engine->historyIndex();
+    if (!m_awaitingEngineStart && !m_historyMove && m_engine->movedInHistory()) {
+        followEngineHistory(at);
+        return;
+    }
+    Entry &entry = m_history[m_index];
     if (m_awaitingEngineStart) {
         entry.engineStart = entry.engineEnd = at;   // the page this step asked for
         m_awaitingEngineStart = false;
@@ -216,6 +225,57 @@ void WebBrowser::engineUrlChanged()
     }
     entry.engineAt = at;
     entry.shownUrl = m_engine->url();
+}
+
+void WebBrowser::followEngineHistory(int at)
+{
+    // The engine went Back or Forward on its own (the page's context menu, a script's
+    // history.back()): the view moves to the step that holds the page now shown, so the
+    // toolbar's Back and Forward carry on from there.
+    for (int i = 0; i < m_history.size(); ++i) {
+        Entry &entry = m_history[i];
+        if (entry.target.kind == Target::Web && entry.engineStart >= 0 && entry.engineStart <= at
+            && at <= entry.engineEnd) {
+            m_index = i;
+            entry.engineAt = at;
+            entry.shownUrl = m_engine->url();
+            return;
+        }
+    }
+    // A page no step holds any more: it becomes the newest page of the step shown.
+    Entry &entry = m_history[m_index];
+    entry.engineEnd = entry.engineAt = at;
+    entry.shownUrl = m_engine->url();
+    if (m_index + 1 < m_history.size())
+        m_history.resize(m_index + 1);
+}
+
+void WebBrowser::engineNavigationDownloads()
+{
+    // The address asked for was a file: the download takes it, and the view goes on
+    // showing what it showed before, with no step in its history for a page that never came.
+    if (!m_awaitingEngineStart || m_index < 0 || m_history[m_index].target.kind != Target::Web)
+        return;
+    m_awaitingEngineStart = false;
+    m_history.removeAt(m_index);
+    --m_index;
+    if (m_index >= 0)
+        show(m_history[m_index], true);
+    else
+        m_stack->setCurrentWidget(m_empty);
+}
+
+void WebBrowser::leaveCrashMessage()
+{
+    if (m_showsCrash) {
+        m_showsCrash = false;
+        m_stack->setCurrentWidget(m_engine->widget());
+    }
+}
+
+Services *WebBrowser::services()
+{
+    return engineServices();
 }
 
 void WebBrowser::engineLoadFinished(bool ok)
@@ -234,19 +294,6 @@ void WebBrowser::engineLoadFinished(bool ok)
 }
 
 namespace {
-// The web engine draws through an OpenGL context shared with the application's windows.
-// Qt makes that context at start-up when asked to, which costs every program that holds a
-// view the loading of the system's GL driver whether it ever shows a page or not; this
-// makes it the first time the engine is needed instead, as start-up would have.
-void provideSharedGLContext()
-{
-    if (QOpenGLContext::globalShareContext())
-        return;
-    auto *context = new QOpenGLContext(qApp);
-    context->create();
-    qt_gl_set_global_share_context(context);
-}
-
 // The engine module's entry point, looked up once per program.
 CreatePageEngine engineFactory(QString *error)
 {
@@ -256,7 +303,7 @@ CreatePageEngine engineFactory(QString *error)
     if (!tried) {
         tried = true;
         factory = reinterpret_cast<CreatePageEngine>(
-            shell::moduleEntryPoint(PageEngineModule, CreatePageEngineSymbol, &failure, provideSharedGLContext));
+            shell::moduleEntryPoint(PageEngineModule, CreatePageEngineSymbol, &failure, graphics::provideSharedContext));
     }
     if (!factory && error)
         *error = failure;
@@ -282,24 +329,26 @@ PageEngine *WebBrowser::ensureEngine()
 
 void WebBrowser::engineRendererGone()
 {
-    // The page's renderer died. Load the page again, unless it keeps dying: then say so
-    // in the view instead of trying for ever.
+    // The page's renderer died. Load the page again, unless it keeps dying, it was ended
+    // for asking for dialogs without end, or it was the answer to a form, which is sent
+    // again only when the user says so: then say so in the view, where Refresh loads the
+    // page that stopped.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     m_recentCrashes = (now - m_lastCrashMs < 10000) ? m_recentCrashes + 1 : 1;
     m_lastCrashMs = now;
     // Whatever the owner asks for in the meantime wins over the recovery.
     const quint64 commands = m_commands;
-    if (m_recentCrashes <= 2) {
+    if (m_recentCrashes <= 2 && !m_engine->showsFormResult() && !m_engine->endedForDialogLoop()) {
         QTimer::singleShot(0, this, [this, commands] {
             if (m_engineWidget && commands == m_commands)
                 m_engine->reload();
         });
     } else {
         QTimer::singleShot(0, this, [this, commands] {
-            if (m_engineWidget && commands == m_commands)
-                m_engine->setHtml(QStringLiteral("<html><body style='font-family:sans-serif;margin:2em'>"
-                                             "<h2>This page stopped working</h2>"
-                                             "<p>Try Refresh, or go to another page.</p></body></html>"));
+            if (m_engineWidget && commands == m_commands && currentKind() == Target::Web) {
+                showMessage(QStringLiteral("This page stopped working.\n\nTry Refresh, or go to another page."));
+                m_showsCrash = true;
+            }
         });
     }
 }
@@ -313,6 +362,7 @@ void WebBrowser::GoBack()
     if (current.target.kind == Target::Web && m_engine && current.engineStart >= 0
         && m_engine->historyIndex() > current.engineStart) {
         m_historyMove = true;
+        leaveCrashMessage();
         m_engine->back();   // a page reached by a link inside this step
         return;
     }
@@ -331,6 +381,7 @@ void WebBrowser::GoForward()
     if (current.target.kind == Target::Web && m_engine && current.engineStart >= 0
         && m_engine->historyIndex() < current.engineEnd) {
         m_historyMove = true;
+        leaveCrashMessage();
         m_engine->forward();
         return;
     }
@@ -346,9 +397,16 @@ void WebBrowser::Refresh()
     if (m_index < 0)
         return;
     Entry &current = m_history[m_index];
-    if (current.target.kind == Target::Web && m_engine)
+    if (current.target.kind == Target::Web && m_engine) {
+        // The answer to a form is sent again only when the user says so.
+        if (m_engine->showsFormResult()
+            && forms::msgBox(QStringLiteral("This page is the answer to a form. Send the form again?"),
+                             forms::MsgBoxStyle::YesNo + forms::MsgBoxStyle::Question, QString(), QString(), 0,
+                             window()) != forms::MsgBoxResult::Yes)
+            return;
+        leaveCrashMessage();
         m_engine->reload();
-    else
+    } else
         show(current, true);
 }
 

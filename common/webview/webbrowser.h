@@ -71,6 +71,10 @@ private:
     void engineUrlChanged() override;
     void engineLoadFinished(bool ok) override;
     void engineRendererGone() override;
+    void engineNavigationDownloads() override;
+    Services *services() override;
+    void followEngineHistory(int at);
+    void leaveCrashMessage();
     void showMessage(const QString &text);
     PageEngine *ensureEngine();
 
@@ -85,6 +89,7 @@ private:
     bool m_awaitingEngineStart = false;   // a load we started has not shown its page yet
     bool m_historyMove = false;           // the engine is moving inside its own history
     bool m_engineAfterPaint = false;      // a page was asked for before the window was first shown
+    bool m_showsCrash = false;            // the crash message stands where the page was
     int m_recentCrashes = 0;
     quint64 m_commands = 0;   // counts what the owner asked for, so a late recovery yields to it
     qint64 m_lastCrashMs = 0;

@@ -42,6 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     pieces.append(std::u16string_view(text).substr(cut));
     check(pieces.finish() == written);
 
+    // In the code pages of other languages, one with two-byte characters too, the same
+    // bounds hold and the text can be written back.
+    for (const int number : {932, 1253}) {
+        const CodePage &page = CodePage::byNumber(number);
+        std::u16string other(fields.size(), u'\0');
+        const std::size_t m = page.decode(fields, other.data());
+        check(m <= fields.size());
+        other.resize(m);
+        for (char16_t c : other)
+            check(c != u'\r');
+        Writer back(page);
+        back.append(other);
+        check(back.finish().size() >= 3);
+    }
+
     // A text without double quotes comes back with one more line end.
     if (text.find(u'"') == std::u16string::npos) {
         const std::string again = readFields(written);

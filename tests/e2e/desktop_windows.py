@@ -64,10 +64,16 @@ def focus_returns_after_dialogs(s):
     s.x("key", "Escape")
     s.wait_for(lambda: not s.windows(name="^Open$"), 5, "the Open dialog to close")
     s.x("type", "--delay", "20", "cd")
-    # So does a message box: the one that refuses a document too large to open.
+    # So does a message box: the one that refuses a document longer than the computer's memory
+    # (sparse: it costs no disk; where the file system refuses such a size, a folder, which
+    # cannot be read as a document either).
     huge = os.path.join(s.home, "huge.qlt")
-    with open(huge, "wb") as f:
-        f.truncate(600 * 1024 * 1024)   # sparse: costs no disk
+    try:
+        with open(huge, "wb") as f:
+            f.truncate(15 * 1000 ** 4)
+    except OSError:
+        os.remove(huge)
+        os.mkdir(huge)
     s.x("key", "ctrl+o")
     dialog = s.wait_window(name="^Open$")
     s.type(dialog, huge)

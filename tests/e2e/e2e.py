@@ -37,6 +37,11 @@ class Failure(Exception):
 
 
 class Session:
+    # Arguments for an X server of the session's own, and whether the session needs one even
+    # where it was given a display (a server without OpenGL, say).
+    server_args = ()
+    own_server = False
+
     def __init__(self, build_dir, prefix=None):
         self.build_dir = os.path.abspath(build_dir)
         self.root = tempfile.mkdtemp(prefix="tavolin-e2e-")
@@ -60,7 +65,7 @@ class Session:
         self.window_manager = None
         if DESKTOP:
             self._start_desktop()
-        elif not self.env.get("DISPLAY"):
+        elif not self.env.get("DISPLAY") or self.own_server:
             self._start_xvfb()
         if prefix is None:
             self._install()
@@ -72,7 +77,7 @@ class Session:
         # starting a server at the same moment can never pick the same one.
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                                      "-nolisten", "tcp", "-maxclients", "512"],
+                                      "-nolisten", "tcp", "-maxclients", "512", *self.server_args],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as announced:

@@ -4,6 +4,7 @@
 #include "support/locale.h"
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace editor;
 
@@ -37,6 +38,13 @@ private slots:
     void largeHostileInputs();
     void fileReadErrors();
     void atomicWrite();
+    void codePageOfTheLocale_data();
+    void codePageOfTheLocale();
+    void textInOtherCodePages_data();
+    void textInOtherCodePages();
+    void linksSurviveASave();
+    void writableFileInAFolderThatIsNot();
+    void declinedSaveInPlaceLeavesTheFile();
 };
 
 void TestFormat::writesOneQuotedField_data()
@@ -208,6 +216,132 @@ void TestFormat::atomicWrite()
     QVERIFY(!bad.error.isEmpty());
     const WriteResult onFolder = writeFileAtomically(dir.path(), "x");
     QVERIFY(!onFolder.ok);
+}
+
+void TestFormat::codePageOfTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("codePage");
+    const std::pair<const char *, int> rows[] = {
+        {"C", 1252}, {"POSIX", 1252}, {"C.UTF-8", 1252}, {"", 1252},
+        {"de_DE.UTF-8", 1252}, {"en_US", 1252}, {"fr_FR@euro", 1252},
+        {"el_GR.UTF-8", 1253}, {"ru_RU.UTF-8", 1251}, {"uk_UA.UTF-8", 1251}, {"pl_PL.UTF-8", 1250},
+        {"cs_CZ", 1250}, {"sr_RS.UTF-8", 1251}, {"sr_RS@latin", 1250}, {"tr_TR.UTF-8", 1254},
+        {"he_IL.UTF-8", 1255}, {"ar_EG.UTF-8", 1256}, {"fa_IR", 1256}, {"lt_LT.UTF-8", 1257},
+        {"vi_VN", 1258}, {"th_TH.UTF-8", 874}, {"ja_JP.eucJP", 932}, {"zh_CN.UTF-8", 936},
+        {"zh_TW.UTF-8", 950}, {"zh_HK.UTF-8", 950}, {"ko_KR.UTF-8", 949},
+    };
+    for (const auto &[locale, codePage] : rows)
+        QTest::newRow(*locale ? locale : "(empty)") << QString::fromLatin1(locale) << codePage;
+}
+
+void TestFormat::codePageOfTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, codePage);
+    QCOMPARE(format::codePageOfLocale(locale.toStdString()), codePage);
+}
+
+void TestFormat::textInOtherCodePages_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Greek") << 1253 << QStringLiteral("\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u03BA\u03CC\u03C3\u03BC\u03B5")
+                           << QByteArray("\"\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5\"\r\n");
+    QTest::newRow("Cyrillic") << 1251 << QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442\n\u043C\u0438\u0440")
+                              << QByteArray("\"\xCF\xF0\xE8\xE2\xE5\xF2\r\n\xEC\xE8\xF0\"\r\n");
+    QTest::newRow("Japanese, two bytes a character") << 932 << QStringLiteral("\u65E5\u672C\u8A9E, \uFF76\uFF85")
+                                                     << QByteArray("\"\x93\xFA\x96\x7B\x8C\xEA, \xB6\xC5\"\r\n");
+    QTest::newRow("Western as always") << 1252 << QStringLiteral("caf\u00E9 \u20AC")
+                                       << QByteArray("\"caf\xE9 \x80\"\r\n");
+}
+
+// Written in the code page and read back as the same text.
+void TestFormat::textInOtherCodePages()
+{
+    QFETCH(int, codePage);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    const format::CodePage &page = format::CodePage::byNumber(codePage);
+    QCOMPARE(page.number(), codePage);
+    const std::string out = format::writeDocument(
+        std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())), page);
+    QCOMPARE(QByteArray(out.data(), qsizetype(out.size())), bytes);
+    QCOMPARE(decodeDocument(bytes, page), text + QLatin1Char('\n'));
+}
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+// A symbolic link stays a link and its file gets the content; a file with two names keeps
+// them both, each showing the new content.
+void TestFormat::linksSurviveASave()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target.qlt"));
+    const QString link = dir.filePath(QStringLiteral("link.qlt"));
+    QVERIFY(writeFileAtomically(target, "old").ok);
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(writeFileAtomically(link, "through the link").ok);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(target), QByteArray("through the link"));
+
+    const QString first = dir.filePath(QStringLiteral("first.qlt"));
+    const QString second = dir.filePath(QStringLiteral("second.qlt"));
+    QVERIFY(writeFileAtomically(first, "old and longer").ok);
+    QVERIFY(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()) == 0);
+    QVERIFY(writeFileAtomically(first, "new").ok);
+    QCOMPARE(readAll(second), QByteArray("new"));
+    QCOMPARE(readAll(first), QByteArray("new"));
+    QVERIFY(writeFileAtomically(second, "newer than new").ok);
+    QCOMPARE(readAll(first), QByteArray("newer than new"));
+}
+
+// A writable file in a folder that takes no new file is written in place.
+void TestFormat::writableFileInAFolderThatIsNot()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/doc.qlt");
+    QVERIFY(writeFileAtomically(path, "old").ok);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const WriteResult saved = writeFileAtomically(path, "new");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(readAll(path), QByteArray("new"));
+    // A new file there still cannot be made, and that says why.
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const WriteResult fresh = writeFileAtomically(folder + QStringLiteral("/fresh.qlt"), "x");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (::geteuid() != 0) {   // the superuser writes any folder
+        QVERIFY(!fresh.ok);
+        QVERIFY(!fresh.error.isEmpty());
+    }
+}
+
+// Written in place, nothing reaches the file before commit(): a save that is given up (the
+// user declined the question marks) leaves it whole.
+void TestFormat::declinedSaveInPlaceLeavesTheFile()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.qlt"));
+    const QString second = dir.filePath(QStringLiteral("second.qlt"));
+    QVERIFY(writeFileAtomically(first, "the old text").ok);
+    QVERIFY(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()) == 0);
+    FileReplacement file(second);
+    QVERIFY(file.open());
+    QVERIFY(file.inPlace());
+    QVERIFY(file.write("?", 1));
+    file.cancel();
+    QCOMPARE(readAll(first), QByteArray("the old text"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestFormat)

@@ -98,6 +98,7 @@ private slots:
     void toolbarKeys_data();
     void toolbarKeys();
     void errorsOnTheMenuAndTheToolbar();
+    void fileLongerThanMemory();
     void closingSequence_data();
     void closingSequence();
     void failedClosingWriteKeepsWindowOpen();
@@ -108,6 +109,7 @@ private slots:
     void ctrlAIsSaveAs();
     void clipboardPlainText();
     void largeDocumentsGoInSteps();
+    void typingDuringASaveIsKept();
     void cancelledCloseAfterPendingSaveLeavesWindowUsable_data();
     void cancelledCloseAfterPendingSaveLeavesWindowUsable();
 };
@@ -429,11 +431,14 @@ void TestFrmMain::errorsOnTheMenuAndTheToolbar()
     tavtest::ScriptedMsgBoxes boxes;
     w->ctrlTextEdit->setPlainText(QStringLiteral("mine"));
 
-    // The toolbar stops silently at the failing step; what was done stays done.
+    // The toolbar stops silently at the failing step. A file it could not open does not
+    // become the document's file, or the next Save would write "mine" over it.
+    const QString other = file(QStringLiteral("other.qlt"));
+    w->DocumentPath = other;
     dialogs.choose(missing);
     button(w, QStringLiteral("Open"))->trigger();
     QCOMPARE(boxes.shown.size(), 0);
-    QCOMPARE(w->DocumentPath, missing);
+    QCOMPARE(w->DocumentPath, other);
     QCOMPARE(w->caption(), QStringLiteral("Text Editor"));
     QCOMPARE(w->ctrlTextEdit->toPlainText(), QStringLiteral("mine"));
 
@@ -474,6 +479,41 @@ void TestFrmMain::errorsOnTheMenuAndTheToolbar()
     QCOMPARE(boxes.shown.size(), 3);
     QCOMPARE(w->DocumentPath, good);   // Save goes on to the file that works
     QVERIFY(w->Saved);   // the text on disk in good.qlt is still this text
+}
+
+// A file that cannot fit in memory (a sparse one of 15 TB) is refused with a message from
+// the menu, silently from the toolbar, and never becomes the document's file.
+void TestFrmMain::fileLongerThanMemory()
+{
+    const QString huge = file(QStringLiteral("huge.qlt"));
+    {
+        QFile f(huge);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (!f.resize(qint64(15) << 40))
+            QSKIP("this file system holds no file of 15 TB, not even an empty one");
+    }
+    frmMain *w = open();
+    tavtest::ScriptedFileDialogs dialogs;
+    tavtest::ScriptedMsgBoxes boxes;
+    w->ctrlTextEdit->setPlainText(QStringLiteral("one typed line"));
+    const QString kept = file(QStringLiteral("kept.qlt"));
+    w->DocumentPath = kept;
+
+    dialogs.choose(huge);
+    button(w, QStringLiteral("Open"))->trigger();
+    QTRY_VERIFY(!w->isBusy());
+    QCOMPARE(boxes.shown.size(), 0);
+    QCOMPARE(w->DocumentPath, kept);
+
+    dialogs.choose(huge);
+    w->Open();
+    QTRY_VERIFY(!w->isBusy());
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY2(boxes.shown[0].text.startsWith(QStringLiteral("The file \"%1\" could not be opened.\n\nThe file is 15728640 MB long, more than the memory of this computer").arg(huge)),
+             qPrintable(boxes.shown[0].text));
+    QCOMPARE(w->DocumentPath, kept);
+    QCOMPARE(w->ctrlTextEdit->toPlainText(), QStringLiteral("one typed line"));
+    QCOMPARE(QFileInfo(huge).size(), qint64(15) << 40);
 }
 
 void TestFrmMain::closingSequence_data()
@@ -634,11 +674,17 @@ void TestFrmMain::keyPressesMarkChanged_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("changed");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << true << "abc";
-    QTest::newRow("Backspace at the start") << int(Qt::Key_Backspace) << true << "abc";
-    QTest::newRow("a letter") << int(Qt::Key_X) << true << "xabc";
-    QTest::newRow("arrow") << int(Qt::Key_Right) << false << "abc";
-    QTest::newRow("Shift") << int(Qt::Key_Shift) << false << "abc";
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<int>("caret");
+    const auto text = [](const char *latin1) { return QString::fromLatin1(latin1); };
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true << text("abc") << text("\x1b") << 0;
+    QTest::newRow("Backspace at the start") << int(Qt::Key_Backspace) << true << text("abc") << text("\b") << 0;
+    QTest::newRow("a letter") << int(Qt::Key_X) << true << text("xabc") << text("x") << 0;
+    QTest::newRow("arrow") << int(Qt::Key_Right) << false << text("abc") << QString() << 0;
+    QTest::newRow("Shift") << int(Qt::Key_Shift) << false << text("abc") << QString() << 0;
+    // X11 gives Delete the character code 127; with nothing after the caret it changes nothing.
+    QTest::newRow("Delete at the end") << int(Qt::Key_Delete) << false << text("abc") << text("\x7f") << 3;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << true << text("bc") << text("\x7f") << 0;
 }
 
 void TestFrmMain::keyPressesMarkChanged()
@@ -646,11 +692,14 @@ void TestFrmMain::keyPressesMarkChanged()
     QFETCH(int, key);
     QFETCH(bool, changed);
     QFETCH(QString, text);
+    QFETCH(QString, keyText);
+    QFETCH(int, caret);
     frmMain *w = open();
     w->ctrlTextEdit->setPlainText(QStringLiteral("abc"));
-    w->ctrlTextEdit->setCaret(0);
+    w->ctrlTextEdit->setCaret(caret);
     w->Saved = true;
-    QTest::keyClick(w->ctrlTextEdit, Qt::Key(key));
+    QTest::sendKeyEvent(QTest::Press, w->ctrlTextEdit, Qt::Key(key), keyText, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, w->ctrlTextEdit, Qt::Key(key), keyText, Qt::NoModifier);
     QCOMPARE(w->Saved, !changed);
     QCOMPARE(w->ctrlTextEdit->toPlainText(), text);
 }
@@ -752,6 +801,45 @@ void TestFrmMain::largeDocumentsGoInSteps()
     QCOMPARE(boxes.texts(), QStringList{SaveQuestion});
 }
 
+// Keys typed while a long save runs all land, in order; the file holds the text as it was
+// when Save was chosen, and the document stays unsaved until a save holds the keys too.
+void TestFrmMain::typingDuringASaveIsKept()
+{
+    frmMain::setStepSize(1000);
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("line %1 of a document that is saved while the user types\n").arg(i);
+    const QByteArray before = "\"" + text.toLatin1().replace("\n", "\r\n") + "\"\r\n";
+    const QString path = file(QStringLiteral("typed.qlt"));
+    frmMain *w = open();
+    tavtest::ScriptedFileDialogs dialogs;
+    w->ctrlTextEdit->setPlainText(text);
+    w->ctrlTextEdit->setCaret(w->ctrlTextEdit->text().size());
+    QSignalSpy written(w, &frmMain::documentWritten);
+    dialogs.choose(path);
+    w->Save();
+    QVERIFY(w->isBusy());
+    QTest::keyClicks(w->ctrlTextEdit, QStringLiteral("typed meanwhile"));
+    QTest::keyClick(w->ctrlTextEdit, Qt::Key_Return);
+    QTest::keyClick(w->ctrlTextEdit, Qt::Key_Backspace);
+    QTest::keyClicks(w->ctrlTextEdit, QStringLiteral("!"));
+    QTRY_COMPARE(written.size(), 1);
+    QCOMPARE(w->ctrlTextEdit->toPlainText(), text + QStringLiteral("typed meanwhile!"));
+    QCOMPARE(contents(path), before);
+    QVERIFY(!w->Saved);
+
+    w->Save();
+    QTRY_COMPARE(written.size(), 2);
+    QVERIFY(w->Saved);
+    QVERIFY(contents(path).endsWith("line 1999 of a document that is saved while the user types\r\ntyped meanwhile!\"\r\n"));
+
+    // A save with no typing meanwhile leaves the document saved, as before.
+    w->ctrlTextEdit->insertPlainText(QStringLiteral("?"));
+    w->Save();
+    QTRY_COMPARE(written.size(), 3);
+    QVERIFY(w->Saved);
+}
+
 void TestFrmMain::cancelledCloseAfterPendingSaveLeavesWindowUsable_data()
 {
     QTest::addColumn<QString>("text");
@@ -790,7 +878,7 @@ void TestFrmMain::cancelledCloseAfterPendingSaveLeavesWindowUsable()
         boxes.answer(a);
     w->Save();
     QVERIFY(w->isBusy());
-    QVERIFY(w->ctrlTextEdit->isReadOnly());
+    QVERIFY(!w->ctrlTextEdit->isReadOnly());
 
     QVERIFY(!close(w));   // closing finishes the save, which does not succeed
     QCOMPARE(boxes.shown.size(), boxesShown);

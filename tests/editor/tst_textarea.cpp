@@ -281,6 +281,8 @@ private slots:
     void pageKeysMoveByTheView();
     void keyPressCarriesTheCharacterCode_data();
     void keyPressCarriesTheCharacterCode();
+    void keyTextIsTyped_data();
+    void keyTextIsTyped();
     void menuShortcutsAreLeftToTheMenus_data();
     void menuShortcutsAreLeftToTheMenus();
 
@@ -299,6 +301,8 @@ private slots:
 
     void textChangedForEveryChange_data();
     void textChangedForEveryChange();
+    void unicodeLineBreaksBreakLines_data();
+    void unicodeLineBreaksBreakLines();
 
     void caretGeometryRoundTrip();
     void clickPutsTheCaret_data();
@@ -318,6 +322,7 @@ private slots:
     void verticalRangeFollowsTheLines();
     void caretKeptInViewOnALongText();
     void longLineScrollsSideways();
+    void sidewaysRangeShrinksWithTheLongestLine();
     void fontChangesTheLineHeight();
 
     void readOnlyRefusesChanges_data();
@@ -326,6 +331,7 @@ private slots:
 
     void inputMethodPreeditAndCommit();
     void inputMethodQueries();
+    void inputMethodSelectsInTheLine();
 
     void accessibleText();
     void accessibleEditing();
@@ -382,6 +388,13 @@ void TestTextArea::keys_data()
         << "one two|" << QKeySequence(ctrl | Qt::Key_Backspace) << "one |";
     QTest::newRow("ctrl+delete deletes to the next word")
         << "|one two" << QKeySequence(ctrl | Qt::Key_Delete) << "|two";
+    // Ctrl+K deletes to the end of the line where the desktop binds it so (X11).
+    if (QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).contains(QKeySequence(ctrl | Qt::Key_K))) {
+        QTest::newRow("ctrl+k deletes to the end of the line")
+            << QStringLiteral("ab|cd\nef") << QKeySequence(ctrl | Qt::Key_K) << QStringLiteral("ab|\nef");
+        QTest::newRow("ctrl+k at the end of the line")
+            << QStringLiteral("abcd|\nef") << QKeySequence(ctrl | Qt::Key_K) << QStringLiteral("abcd|\nef");
+    }
     // A character outside the basic plane is two UTF-16 units; no key splits it.
     const QString emoji = QStringLiteral("\U0001F600");
     QTest::newRow("backspace takes a whole emoji") << u"a"_s + emoji + u"|b"_s << QKeySequence(Qt::Key_Backspace) << u"a|b"_s;
@@ -397,6 +410,21 @@ void TestTextArea::keys_data()
     QTest::newRow("left over a line break") << "ab\n|cd" << QKeySequence(Qt::Key_Left) << "ab|\ncd";
     QTest::newRow("right over a line break") << "ab|\ncd" << QKeySequence(Qt::Key_Right) << "ab\n|cd";
     QTest::newRow("right at the end") << "ab|" << QKeySequence(Qt::Key_Right) << "ab|";
+    // Right-to-left text (Hebrew alef, bet, gimel, drawn from right to left): the arrows
+    // move the way they point, as the caret is drawn.
+    QTest::newRow("right in hebrew goes back in the text")
+        << QStringLiteral("\u05D0\u05D1|\u05D2") << QKeySequence(Qt::Key_Right) << QStringLiteral("\u05D0|\u05D1\u05D2");
+    QTest::newRow("left in hebrew goes on in the text")
+        << QStringLiteral("\u05D0|\u05D1\u05D2") << QKeySequence(Qt::Key_Left) << QStringLiteral("\u05D0\u05D1|\u05D2");
+    QTest::newRow("left off the end of a hebrew line: the next line")
+        << QStringLiteral("\u05D0\u05D1\u05D2|\nabc") << QKeySequence(Qt::Key_Left)
+        << QStringLiteral("\u05D0\u05D1\u05D2\n|abc");
+    QTest::newRow("right off the start of a hebrew line: the line before")
+        << QStringLiteral("abc\n|\u05D0\u05D1\u05D2") << QKeySequence(Qt::Key_Right)
+        << QStringLiteral("abc|\n\u05D0\u05D1\u05D2");
+    QTest::newRow("shift+left in hebrew selects on") << QStringLiteral("|\u05D0\u05D1\u05D2")
+                                                     << QKeySequence(shift | Qt::Key_Left)
+                                                     << QStringLiteral("^\u05D0|\u05D1\u05D2");
     QTest::newRow("shift+left selects") << "ab|c" << QKeySequence(shift | Qt::Key_Left) << "a|b^c";
     QTest::newRow("shift+right extends") << "a^b|cd" << QKeySequence(shift | Qt::Key_Right) << "a^bc|d";
     QTest::newRow("shift+left shrinks") << "a^bc|d" << QKeySequence(shift | Qt::Key_Left) << "a^b|cd";
@@ -504,6 +532,38 @@ void TestTextArea::keyPressCarriesTheCharacterCode()
     QCOMPARE(codes, QList<int>{code});
     // Told before the key does anything.
     QCOMPARE(textWhenTold, QStringList{QStringLiteral("xy")});
+}
+
+void TestTextArea::keyTextIsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    QTest::newRow("emoji") << QStringLiteral("\U0001F600") << 0 << QStringLiteral("x\U0001F600|");
+    QTest::newRow("gothic letter hwair") << QStringLiteral("\U00010348") << 0 << QStringLiteral("x\U00010348|");
+    QTest::newRow("zero-width non-joiner (Shift+Space, Persian)") << QStringLiteral("\u200C") << shift
+                                                                  << QStringLiteral("x\u200C|");
+    QTest::newRow("soft hyphen") << QStringLiteral("\u00AD") << 0 << QStringLiteral("x\u00AD|");
+    QTest::newRow("left-to-right mark") << QStringLiteral("\u200E") << 0 << QStringLiteral("x\u200E|");
+    QTest::newRow("right-to-left mark with Ctrl+Shift") << QStringLiteral("\u200F") << ctrl + shift
+                                                        << QStringLiteral("x\u200F|");
+    QTest::newRow("private use") << QStringLiteral("\uE000") << 0 << QStringLiteral("x\uE000|");
+    QTest::newRow("AltGr as Ctrl+Alt") << QStringLiteral("@") << ctrl + alt << QStringLiteral("x@|");
+    QTest::newRow("Ctrl+Shift with a letter types nothing") << QStringLiteral("Q") << ctrl + shift << QStringLiteral("x|");
+    QTest::newRow("a control character types nothing") << QStringLiteral("\x02") << ctrl << QStringLiteral("x|");
+}
+
+// Characters a keyboard layout gives without an input method are typed, as in Qt's own
+// text widgets.
+void TestTextArea::keyTextIsTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    set(*area, QStringLiteral("x|"));
+    pressText(*area, Qt::Key_unknown, text, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(state(*area), after);
 }
 
 void TestTextArea::menuShortcutsAreLeftToTheMenus_data()
@@ -863,6 +923,45 @@ void TestTextArea::textChangedForEveryChange()
         QCOMPARE(area->toPlainText(), before);
 }
 
+void TestTextArea::unicodeLineBreaksBreakLines_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"paste", "drop", "input method", "screen reader"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// A line or paragraph separator coming in becomes a line break, whichever way it comes:
+// the text shows as many lines as the file will hold.
+void TestTextArea::unicodeLineBreaksBreakLines()
+{
+    QFETCH(QString, way);
+    const QString incoming = QStringLiteral("one\u2028two\u2029three");
+    set(*area, QStringLiteral("[|]"));
+    if (way == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(incoming);
+        press(*area, Qt::ControlModifier | Qt::Key_V);
+    } else if (way == QLatin1String("drop")) {
+        QMimeData data;
+        data.setText(incoming);
+        const QPoint at = pointOf(*area, 1);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(area->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(area->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(area->viewport(), &drop);
+    } else if (way == QLatin1String("input method")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(incoming);
+        QApplication::sendEvent(area.get(), &commit);
+    } else {
+        QAccessible::queryAccessibleInterface(area.get())->editableTextInterface()->insertText(1, incoming);
+    }
+    QCOMPARE(area->toPlainText(), QStringLiteral("[one\ntwo\nthree]"));
+    QCOMPARE(area->text().lineCount(), 3);
+    QCOMPARE(area->text().line(1), QStringLiteral("two"));
+}
+
 void TestTextArea::caretGeometryRoundTrip()
 {
     // Lines of different lengths, an empty one, and the empty last line.
@@ -1026,8 +1125,12 @@ void TestTextArea::dragMovesTextAsOneStep_data()
     QTest::addColumn<qsizetype>("pressAt");
     QTest::addColumn<qsizetype>("dropAt");
     QTest::addColumn<QString>("after");
-    QTest::newRow("forwards") << "^one| two three" << qsizetype(1) << qsizetype(13) << " two three^one|";
-    QTest::newRow("backwards") << "one two ^three|" << qsizetype(10) << qsizetype(0) << "^three|one two ";
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("forwards") << "^one| two three" << qsizetype(1) << qsizetype(13) << " two three^one|" << 0;
+    QTest::newRow("backwards") << "one two ^three|" << qsizetype(10) << qsizetype(0) << "^three|one two " << 0;
+    // Ctrl held when the text is let go copies it instead.
+    QTest::newRow("ctrl copies") << QStringLiteral("^one| two three") << qsizetype(1) << qsizetype(13)
+                                 << QStringLiteral("one two three^one|") << int(Qt::ControlModifier);
 }
 
 // Dragging the selection elsewhere in the text is one edit: one undo puts it back.
@@ -1037,6 +1140,8 @@ void TestTextArea::dragMovesTextAsOneStep()
     QFETCH(qsizetype, pressAt);
     QFETCH(qsizetype, dropAt);
     QFETCH(QString, after);
+    QFETCH(int, modifiers);
+    const auto keys = Qt::KeyboardModifiers(modifiers);
     set(*area, before);
     const QPoint from = pointOf(*area, pressAt);
     const QPoint to = pointOf(*area, dropAt);
@@ -1052,11 +1157,11 @@ void TestTextArea::dragMovesTextAsOneStep()
         if (gestureOver)
             return;
         dragged = true;
-        QTest::mouseMove(area->viewport(), (from + to) / 2);
-        QTest::mouseMove(area->viewport(), to);
+        QTest::mouseEvent(QTest::MouseMove, area->viewport(), Qt::NoButton, keys, (from + to) / 2);
+        QTest::mouseEvent(QTest::MouseMove, area->viewport(), Qt::NoButton, keys, to);
         for (int turn = 0; turn < 200 && dragMoves == 0; ++turn)
             QTest::qWait(10);
-        QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, to);
+        QTest::mouseRelease(area->viewport(), Qt::LeftButton, keys, to);
     }, Qt::QueuedConnection);
     QTest::mousePress(area->viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(area->viewport(), from + QPoint(0, QApplication::startDragDistance() + 2));
@@ -1216,6 +1321,34 @@ void TestTextArea::longLineScrollsSideways()
     QVERIFY(caretInView(*area));
 }
 
+// Deleting the long line gives the horizontal range back; so does undoing the typing that
+// made a line long.
+void TestTextArea::sidewaysRangeShrinksWithTheLongestLine()
+{
+    QScrollBar *bar = area->horizontalScrollBar();
+    area->setPlainText(QStringLiteral("short\n") + QString(400, QLatin1Char('x')) + QStringLiteral("\nshort"));
+    QVERIFY(bar->maximum() > 0);
+    area->setSelection(6, 407);   // the long line with its line break
+    press(*area, Qt::Key_Delete);
+    QCOMPARE(area->toPlainText(), QStringLiteral("short\nshort"));
+    QCOMPARE(bar->maximum(), 0);
+
+    area->setCaret(5);
+    QTest::keyClicks(area.get(), QString(120, QLatin1Char('w')));
+    QVERIFY(bar->maximum() > 0);
+    area->undo();
+    QCOMPARE(area->toPlainText(), QStringLiteral("short\nshort"));
+    QCOMPARE(bar->maximum(), 0);
+
+    // A line break typed into the long line halves it.
+    area->setPlainText(QString(150, QLatin1Char('y')) + QString(150, QLatin1Char('z')));
+    const int whole = bar->maximum();
+    QVERIFY(whole > 0);
+    area->setCaret(150);
+    press(*area, Qt::Key_Return);
+    QVERIFY2(bar->maximum() < whole, qPrintable(QStringLiteral("%1, was %2").arg(bar->maximum()).arg(whole)));
+}
+
 void TestTextArea::fontChangesTheLineHeight()
 {
     area->setPlainText(QStringLiteral("one\ntwo"));
@@ -1331,6 +1464,16 @@ void TestTextArea::inputMethodQueries()
     QCOMPARE(imQuery(*area, Qt::ImCursorRectangle).toRectF().toRect(), area->caretRect().translated(area->viewport()->pos()));
 }
 
+// An input method's selection counts from the start of the line it was told of.
+void TestTextArea::inputMethodSelectsInTheLine()
+{
+    set(*area, QStringLiteral("first line\nsecond|"));
+    QCOMPARE(imQuery(*area, Qt::ImSurroundingText).toString(), QStringLiteral("second"));
+    QInputMethodEvent select(QString(), {{QInputMethodEvent::Selection, 0, 3, QVariant()}});
+    QApplication::sendEvent(area.get(), &select);
+    QCOMPARE(state(*area), QStringLiteral("first line\n^sec|ond"));
+}
+
 void TestTextArea::accessibleText()
 {
     set(*area, QStringLiteral("ab\nc^d e|f\ngh"));
@@ -1395,6 +1538,13 @@ void TestTextArea::accessibleEditing()
     QCOMPARE(iface->textInterface()->characterCount(), 14);
     area->undo();
     QCOMPARE(area->toPlainText(), QStringLiteral("and two"));
+
+    // A reader cannot put the caret between the halves of an emoji.
+    set(*area, QStringLiteral("a|\U0001F600b"));
+    iface->textInterface()->setCursorPosition(2);
+    QCOMPARE(state(*area), QStringLiteral("a|\U0001F600b"));
+    iface->textInterface()->setSelection(0, 2, 4);
+    QCOMPARE(state(*area), QStringLiteral("a^\U0001F600b|"));
 }
 
 void TestTextArea::accessibleEventsOnTyping()

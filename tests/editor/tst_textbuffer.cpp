@@ -1,6 +1,7 @@
 // The document text and its line index, and the undo history, checked against plain
 // strings: whatever edits are made, the buffer must read back as the same characters and
 // lines as a QString that went through the same edits.
+#include "editor/edithistory.h"
 #include "editor/textbuffer.h"
 #include <QRandomGenerator>
 #include <QtTest>
@@ -48,9 +49,11 @@ QList<qsizetype> naiveLineStarts(const QString &text)
 
 QString concatenatedPieces(const TextBuffer &buffer)
 {
-    const auto [before, after] = buffer.pieces();
-    return QString::fromUtf16(before.data(), qsizetype(before.size()))
-           + QString::fromUtf16(after.data(), qsizetype(after.size()));
+    QString text;
+    const TextSnapshot snapshot = buffer.snapshot();
+    for (const std::u16string_view piece : snapshot.pieces())
+        text += QStringView(piece.data(), qsizetype(piece.size()));
+    return text;
 }
 
 // Everything the buffer says about its text and lines, against the model. Returns the
@@ -99,6 +102,7 @@ private slots:
     void loadedTextIsIndexedInOnePass_data();
     void loadedTextIsIndexedInOnePass();
     void textIsClampedToTheBuffer();
+    void randomEditsAgreeWithAString_data();
     void randomEditsAgreeWithAString();
     void snapshotKeepsTheTextOfItsMoment();
     void longestLine_data();
@@ -160,13 +164,13 @@ void TestTextBuffer::editsReadBackAsTheModel_data()
     QTest::newRow("last line break removed") << "ab\n" << EditList{del(2, 1)} << "ab";
     QTest::newRow("removal across several lines") << "ab\ncd\nef\ngh" << EditList{del(1, 8)} << "agh";
     QTest::newRow("only line breaks") << u"\n\n\n"_s << EditList{del(1, 1), ins(0, u"\n"_s)} << u"\n\n\n"_s;
-    QTest::newRow("edits far apart move the gap both ways")
+    QTest::newRow("edits far apart, forwards and backwards")
         << "0123456789\n0123456789\n0123456789"
         << EditList{ins(32, u"E"_s), ins(0, u"S"_s), del(15, 3), ins(31, u"\nZ"_s), del(0, 2), ins(12, u"M"_s)}
         << "123456789\n01M26789\n0123456789E\nZ";
     QTest::newRow("replacement, removal then insertion") << "one two three"
                                                           << EditList{{4, 3, u"2\n"_s}} << u"one 2\n three"_s;
-    QTest::newRow("more than any gap holds") << u"ab"_s << EditList{ins(1, QString(100000, u'x') + u"\n"_s)}
+    QTest::newRow("more than a block holds") << u"ab"_s << EditList{ins(1, QString(100000, u'x') + u"\n"_s)}
                                              << u"a"_s + QString(100000, u'x') + u"\nb"_s;
     QTest::newRow("CR is a character of the line") << u"a\r\nb"_s << EditList{ins(1, u"\r"_s)} << u"a\r\r\nb"_s;
 }
@@ -256,10 +260,24 @@ void TestTextBuffer::snapshotKeepsTheTextOfItsMoment()
     QCOMPARE(joined(survivor), QStringLiteral("kept"));
 }
 
-// Gap and index faults show only after particular mixes of edits: thousands of random
-// ones, with line breaks, small and large, at the gap and away from it.
+// Faults of the blocks and their index show only after particular mixes of edits:
+// thousands of random ones, with line breaks, small and large, where the last one went and
+// anywhere else. The long text is several blocks, and its large edits cut, join and drop
+// whole blocks; snapshots taken along the way must keep their text to the end.
+void TestTextBuffer::randomEditsAgreeWithAString_data()
+{
+    QTest::addColumn<int>("initialLength");
+    QTest::addColumn<int>("largestRemoval");
+    QTest::addColumn<int>("largestInsertion");
+    QTest::newRow("short text, typing-sized edits") << 50 << 40 << 3000;
+    QTest::newRow("several blocks, edits across their boundaries") << 70000 << 40000 << 40000;
+}
+
 void TestTextBuffer::randomEditsAgreeWithAString()
 {
+    QFETCH(int, initialLength);
+    QFETCH(int, largestRemoval);
+    QFETCH(int, largestInsertion);
     QRandomGenerator random(20261212);
     const QString alphabet = QStringLiteral("ab \n\n\u00e9");
     auto randomText = [&](qsizetype length) {
@@ -269,8 +287,9 @@ void TestTextBuffer::randomEditsAgreeWithAString()
         return text;
     };
 
-    TextBuffer buffer(randomText(50));
+    TextBuffer buffer(randomText(initialLength));
     QString model = buffer.toString();
+    QList<std::pair<TextSnapshot, QString>> snapshots;
     qsizetype lastPosition = 0;
     for (int step = 0; step < 4000; ++step) {
         Edit edit;
@@ -285,12 +304,12 @@ void TestTextBuffer::randomEditsAgreeWithAString()
         } else if (kind < 80) {
             edit.text = randomText(random.bounded(1, 12));
         } else if (kind < 95) {
-            edit.removeCount = qMin<qsizetype>(random.bounded(1, 40), model.size() - edit.position);
+            edit.removeCount = qMin<qsizetype>(random.bounded(1, largestRemoval), model.size() - edit.position);
         } else if (kind < 98) {
             edit.removeCount = qMin<qsizetype>(random.bounded(0, 5), model.size() - edit.position);
             edit.text = randomText(random.bounded(1, 5));
         } else {
-            edit.text = randomText(random.bounded(200, 3000));
+            edit.text = randomText(random.bounded(200, largestInsertion));
         }
         apply(buffer, model, edit);
         lastPosition = edit.position + edit.text.size();
@@ -307,7 +326,11 @@ void TestTextBuffer::randomEditsAgreeWithAString()
             const QString problem = difference(buffer, model);
             QVERIFY2(problem.isEmpty(), qPrintable(where + QStringLiteral(": ") + problem));
         }
+        if (step % 1000 == 500)
+            snapshots.append({buffer.snapshot(), model});
     }
+    for (const auto &[snapshot, text] : snapshots)
+        QCOMPARE(joined(snapshot), text);
 }
 
 void TestTextBuffer::longestLine_data()

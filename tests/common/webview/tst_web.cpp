@@ -50,7 +50,8 @@ private slots:
     void backAndForwardWithNothingThere();
     void historyAcrossFoldersAndPages();
     void linkInsidePageDropsWhatLayAhead();
-    void linkToNewWindowOpensHere();
+    void linkToNewWindowOpensAWindow();
+    void enginesOwnBackKeepsOneHistory();
     void refreshAndStop();
     void rendererCrashRecovers_data();
     void rendererCrashRecovers();
@@ -280,14 +281,51 @@ void TestWeb::linkInsidePageDropsWhatLayAhead()
     QVERIFY(waitForPage(QStringLiteral("/a")));
 }
 
-void TestWeb::linkToNewWindowOpensHere()
+void TestWeb::linkToNewWindowOpensAWindow()
 {
     QVERIFY(navigateAndWait(server.url(QStringLiteral("/a"))));
     clickLink(QPoint(40, 340));   // target="_blank"
-    QVERIFY(waitForPage(QStringLiteral("/b")));
+    // A window of its own, over the view's window, holding the new page; the view stays.
+    QWidget *opened = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        opened = window->findChild<QWidget *>(QStringLiteral("pageWindow"));
+        return opened && opened->isVisible() && opened->windowTitle() == QLatin1String("Page B");
+    }, 10000));
+    QVERIFY(opened->isWindow());
+    QCOMPARE(opened->accessibleName(), QStringLiteral("Page window"));
+    QVERIFY(waitForPage(QStringLiteral("/a")));
     QCOMPARE(view->historyCount(), 1);
+    opened->close();
+    QTRY_VERIFY(!window->findChild<QWidget *>(QStringLiteral("pageWindow")));
+}
+
+void TestWeb::enginesOwnBackKeepsOneHistory()
+{
+    // The page's context menu goes Back through the engine itself; the view's Back and
+    // Forward then carry on from the page shown. Across two of the view's steps first:
+    // the menu's Back lands on the first step, and the view's Forward reaches the page left.
+    QVERIFY(navigateAndWait(server.url(QStringLiteral("/a"))));
+    QVERIFY(navigateAndWait(server.url(QStringLiteral("/b"))));
+    QCOMPARE(view->historyIndex(), 1);
+    view->engine()->page()->triggerAction(QWebEnginePage::Back);
+    QVERIFY(waitForPage(QStringLiteral("/a")));
+    QCOMPARE(view->historyIndex(), 0);
+    QCOMPARE(view->historyCount(), 2);
+    view->GoForward();
+    QVERIFY(waitForPage(QStringLiteral("/b")));
+    QCOMPARE(view->historyIndex(), 1);
     view->GoBack();
     QVERIFY(waitForPage(QStringLiteral("/a")));
+
+    // Within one step: a link followed, the menu's Back, then the view's Forward.
+    clickLink();
+    QVERIFY(waitForPage(QStringLiteral("/a2")));
+    QCOMPARE(view->historyCount(), 1);
+    view->engine()->page()->triggerAction(QWebEnginePage::Back);
+    QVERIFY(waitForPage(QStringLiteral("/a")));
+    view->GoForward();
+    QVERIFY(waitForPage(QStringLiteral("/a2")));
+    QCOMPARE(view->historyIndex(), 0);
 }
 
 void TestWeb::refreshAndStop()
@@ -347,7 +385,16 @@ void TestWeb::rendererThatKeepsCrashing()
         QTRY_COMPARE_WITH_TIMEOUT(gone.count(), crash, 10000);
     }
     // It is not loaded for ever: the view says what happened and stays usable.
-    QTRY_VERIFY_WITH_TIMEOUT(pageText().contains(QStringLiteral("This page stopped working")), 10000);
+    auto *message = view->findChild<QLabel *>(QStringLiteral("messagePage"));
+    QTRY_VERIFY_WITH_TIMEOUT(message->isVisible(), 10000);
+    QCOMPARE(message->text(), QStringLiteral("This page stopped working.\n\nTry Refresh, or go to another page."));
+    // Refresh loads the page that stopped, not the message.
+    const int requests = server.count("/a");
+    view->Refresh();
+    QVERIFY(waitForPage(QStringLiteral("/a")));
+    QCOMPARE(server.count("/a"), requests + 1);
+    QVERIFY(!message->isVisible());
+    QVERIFY(pageText().contains(QStringLiteral("on to A2")));
     QVERIFY(navigateAndWait(server.url(QStringLiteral("/b"))));
     QCOMPARE(view->engine()->title(), QStringLiteral("Page B"));
 }
