@@ -7,7 +7,7 @@ namespace editor {
 forms::ProgramInfo programInfo();
 
 // The window placement, stored under the program's title.
-inline const char *const SettingsApplication = "Text Editor";
-inline const char *const SettingsSection = "Settings";
+inline constexpr QLatin1String SettingsApplication("Text Editor");
+inline constexpr QLatin1String SettingsSection("Settings");
 
 } // namespace editor

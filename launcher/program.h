@@ -7,8 +7,8 @@ namespace launcher {
 forms::ProgramInfo programInfo();
 
 // The category number stored by the main window and read back by the category view.
-inline const char *const SettingsApplication = "Norvel";
-inline const char *const SettingsSection = "Tavolin";
-inline const char *const SettingsKey = "Apps";
+inline constexpr QLatin1String SettingsApplication("Norvel");
+inline constexpr QLatin1String SettingsSection("Tavolin");
+inline constexpr QLatin1String SettingsKey("Apps");
 
 } // namespace launcher

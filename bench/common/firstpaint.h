@@ -33,7 +33,7 @@ public:
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             // Runs once the paint has been flushed to the window.
-            QTimer::singleShot(0, [this] {
+            QTimer::singleShot(0, this, [this] {
                 std::printf("%.2f\n", double(nowNs() - m_start) / 1e6);
                 std::fflush(stdout);
                 QCoreApplication::exit(0);

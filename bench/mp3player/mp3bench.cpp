@@ -171,7 +171,7 @@ int floor(int seconds)
     window.setClientSizeTwips(4425, 1230);
     window.show();
     forms::Timer timer(&window, 1, true);
-    QObject::connect(&timer, &forms::Timer::tick, [] {});
+    QObject::connect(&timer, &forms::Timer::tick, &timer, [] {});
     runFor(2000);   // settle
     const double main0 = cpuSeconds(RUSAGE_THREAD);
     const double elapsed = runFor(seconds * 1000);

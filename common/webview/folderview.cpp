@@ -17,7 +17,7 @@ QIcon launcherIcon(const QString &icon, const QIcon &fileIcon)
     QIcon result;
     if (!icon.isEmpty())
         result = QFileInfo(icon).isAbsolute() ? QIcon(icon) : QIcon::fromTheme(icon);
-    if (result.isNull() || result.availableSizes().isEmpty() && result.pixmap(48, 48).isNull())
+    if (result.isNull() || (result.availableSizes().isEmpty() && result.pixmap(48, 48).isNull()))
         result = QIcon::fromTheme(QStringLiteral("application-x-executable"));
     if (result.isNull())
         result = fileIcon;

@@ -116,7 +116,9 @@ void WebBrowser::push(const Target &target)
     // A new target drops whatever lay ahead in the history.
     if (m_index + 1 < m_history.size())
         m_history.resize(m_index + 1);
-    m_history.append(Entry{target});
+    Entry entry;
+    entry.target = target;
+    m_history.append(entry);
     m_index = int(m_history.size()) - 1;
     show(m_history[m_index], false);
 }
@@ -300,18 +302,8 @@ CreatePageEngine engineFactory(QString *error)
     static bool tried = false;
     if (!tried) {
         tried = true;
-        for (const QString &path : shell::moduleFiles(PageEngineModule)) {
-            if (!QFileInfo::exists(path))
-                continue;
-            graphics::provideSharedContext();
-            QLibrary module(path);
-            factory = reinterpret_cast<CreatePageEngine>(module.resolve(CreatePageEngineSymbol));
-            if (factory)
-                break;
-            failure = module.errorString();
-        }
-        if (!factory && failure.isEmpty())
-            failure = QStringLiteral("%1 was not found beside the program.").arg(shell::moduleFileName(PageEngineModule));
+        factory = reinterpret_cast<CreatePageEngine>(
+            shell::moduleEntryPoint(PageEngineModule, CreatePageEngineSymbol, &failure, graphics::provideSharedContext));
     }
     if (!factory && error)
         *error = failure;

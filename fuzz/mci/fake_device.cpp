@@ -4,6 +4,7 @@
 // "open" of any existing path costs no decoder start and never blocks.
 #include "fake_device.h"
 #include "mci/device.h"
+#include "mpvcore/mpvcore.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -18,8 +19,8 @@ QString g_lastOpened;           // the file the last successful open named
 }
 
 
-Device::Device(const QByteArray &name, mpv_handle *handle, quint64 id)
-    : m_name(name), m_handle(handle), m_id(id), m_wakeUp(new WakeUp)
+Device::Device(const QByteArray &name, std::unique_ptr<media::MpvCore> core)
+    : m_name(name), m_core(std::move(core))
 {
     g_live.insert(name);
 }
@@ -33,8 +34,7 @@ Error Device::open(const QByteArray &name, const QString &file, std::unique_ptr<
         return Err::InvalidFile;
     if (info.size() == 0)
         return Err::InvalidFile;   // "no sound in it"
-    static quint64 next = 1;
-    device->reset(new Device(name, nullptr, next++));
+    device->reset(new Device(name, nullptr));
     (*device)->m_mode = Mode::Stopped;
     g_lastOpened = info.absoluteFilePath();
     return Err::None;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include "mci/mediaengine.h"
+#include "mpvcore/mpvcore.h"
 #include <cmath>
 
 namespace dvd {
@@ -89,39 +90,23 @@ bool DvdControl::startPlayer()
     if (m_mpv || m_playerFailed)
         return m_mpv != nullptr;
     const bool openNow = std::exchange(m_openWhenStarted, false);
-    m_playerFailed = true;
-    if (!media::engine()) {
-        m_lastError = CannotStart;
-        setState(State::Idle);
-        return false;
-    }
-    m_mpv = mpv().create();
-    if (!m_mpv) {
-        m_lastError = CannotStart;
-        setState(State::Idle);
-        return false;
-    }
     const bool screen = m_outputs == Outputs::Screen;
-    const std::pair<const char *, const char *> options[] = {
-        {"config", "no"}, {"terminal", "no"}, {"load-scripts", "no"}, {"ytdl", "no"},
-        {"osc", "no"}, {"input-default-bindings", "no"}, {"input-vo-keyboard", "no"},
-        {"osd-level", "0"}, {"idle", "yes"}, {"hwdec", "no"}, {"audio-display", "no"}, {"sw-fast", "yes"},
+    QList<media::MpvCore::Option> options = {
+        {"input-vo-keyboard", "no"}, {"osd-level", "0"}, {"hwdec", "no"}, {"sw-fast", "yes"},
         {"vo", screen ? "libmpv" : "null"},
     };
-    for (const auto &[key, value] : options)
-        mpv().set_option_string(m_mpv, key, value);
     // Sound goes to the desktop's sound system as mpv finds it; without one the picture plays on.
     if (!screen)
-        mpv().set_option_string(m_mpv, "ao", "null");
-    if (mpv().initialize(m_mpv) < 0) {
-        mpv().terminate_destroy(m_mpv);
-        m_mpv = nullptr;
+        options.append(media::MpvCore::Option("ao", "null"));
+    m_core = media::MpvCore::start(options);
+    if (!m_core) {
+        m_playerFailed = true;
         m_lastError = CannotStart;
         setState(State::Idle);
         return false;
     }
-    m_playerFailed = false;
-    mpv().set_wakeup_callback(m_mpv, &DvdControl::wakeup, this);
+    m_mpv = m_core->handle();
+    connect(m_core.get(), &media::MpvCore::eventArrived, this, &DvdControl::handle);
 
     if (screen) {
         m_surface = new VideoSurface(m_mpv, this);
@@ -140,30 +125,8 @@ DvdControl::~DvdControl()
 {
     delete m_surface;   // its render context must go before the player
     m_surface = nullptr;
-    if (m_mpv) {
-        mpv().set_wakeup_callback(m_mpv, nullptr, nullptr);
-        mpv().terminate_destroy(m_mpv);
-    }
-}
-
-void DvdControl::wakeup(void *self)
-{
-    // Called on one of mpv's threads: queue the draining for the GUI thread, once.
-    auto *control = static_cast<DvdControl *>(self);
-    if (control->m_wakeQueued.exchange(true))
-        return;
-    QMetaObject::invokeMethod(control, [control] { control->drain(); }, Qt::QueuedConnection);
-}
-
-void DvdControl::drain()
-{
-    m_wakeQueued = false;
-    while (m_mpv) {
-        mpv_event *event = mpv().wait_event(m_mpv, 0);
-        if (event->event_id == MPV_EVENT_NONE)
-            break;
-        handle(*event);
-    }
+    m_mpv = nullptr;
+    m_core.reset();
 }
 
 void DvdControl::handle(const mpv_event &event)

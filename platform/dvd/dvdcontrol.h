@@ -24,16 +24,20 @@
 // loaded (the first paint of its window starts that), and a disc in the drive answers
 // the read requests before anyone presses Play, while the engine still loads too. Any
 // other request made while it loads waits for it. Everything mpv reports is handled on
-// the GUI thread: mpv's wakeup callback only queues the work.
+// the GUI thread (media::MpvCore delivers it there).
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct mpv_handle;
 struct mpv_event;
+
+namespace media {
+class MpvCore;
+}
 
 namespace dvd {
 
@@ -113,8 +117,6 @@ private:
     // Makes the player, waiting for the media engine if it is still loading; false when
     // there can be none.
     bool startPlayer();
-    static void wakeup(void *self);
-    void drain();
     void handle(const mpv_event &event);
     void setState(State state);
     Reply open(bool paused);
@@ -123,7 +125,8 @@ private:
     Reply setFlag(const char *name, bool on);
     Reply needOpen() const;
 
-    mpv_handle *m_mpv = nullptr;
+    std::unique_ptr<media::MpvCore> m_core;
+    mpv_handle *m_mpv = nullptr;   // the core's handle, while there is a core
     VideoSurface *m_surface = nullptr;
     Outputs m_outputs;
     State m_state = State::Idle;
@@ -134,7 +137,6 @@ private:
     int m_pendingSteps = 0;
     bool m_openWhenStarted = false;   // a disc was in the drive when the control was made
     bool m_playerFailed = false;
-    std::atomic_bool m_wakeQueued{false};
 };
 
 } // namespace dvd

@@ -3,9 +3,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QObject>
 #include "mci/mediaengine.h"
+#include "mpvcore/mpvcore.h"
 #include <cmath>
 
 namespace mci {
@@ -14,48 +14,16 @@ namespace {
 
 using media::mpv;
 
-// libmpv wakes us from its own threads. The wake-up only marks the device's events
-// as waiting and queues one call to the GUI thread, naming the device by number, so
-// a device closed in between is simply not found there. The events (the observed
-// end-of-file and idle flags, the end of the file) keep the device's mode up to date,
-// so the mode query, sent on every tick of the loop timer while Loop is on, answers
-// from that without asking libmpv anything.
-QHash<quint64, Device *> &liveDevices()
-{
-    static QHash<quint64, Device *> devices;
-    return devices;
-}
-
-quint64 g_nextId = 1;
-
-QObject *guiThreadReceiver()
-{
-    static QObject *receiver = new QObject;   // lives as long as the program
-    return receiver;
-}
-
-void wakeUp(void *context)
-{
-    auto *wake = static_cast<Device::WakeUp *>(context);
-    if (wake->pending.exchange(true))
-        return;   // a read is queued already
-    const quint64 id = wake->id;
-    QMetaObject::invokeMethod(guiThreadReceiver(), [id] {
-        if (Device *device = liveDevices().value(id))
-            device->drainEvents();
-    }, Qt::QueuedConnection);
-}
+// The core's events reach the device on the GUI thread (the observed end-of-file and
+// idle flags, the end of the file) and keep its mode up to date, so the mode query,
+// sent on every tick of the loop timer while Loop is on, answers from that without
+// asking libmpv anything.
 
 // Longest wait for libmpv to open a file before the open is given up.
 constexpr int OpenTimeoutMs = 10000;
 
 constexpr quint64 ObserveEof = 1;
 constexpr quint64 ObserveIdle = 2;
-
-void setOption(mpv_handle *handle, const char *name, const QByteArray &value)
-{
-    mpv().set_option_string(handle, name, value.constData());
-}
 
 Error openErrorFor(int mpvError)
 {
@@ -71,81 +39,53 @@ Error openErrorFor(int mpvError)
 
 } // namespace
 
-Device::Device(const QByteArray &name, mpv_handle *handle, quint64 id)
-    : m_name(name), m_handle(handle), m_id(id), m_wakeUp(new WakeUp)
+Device::Device(const QByteArray &name, std::unique_ptr<media::MpvCore> core)
+    : m_name(name), m_core(std::move(core)), m_handle(m_core->handle())
 {
-    m_wakeUp->id = id;
-    liveDevices().insert(m_id, this);
+    QObject::connect(m_core.get(), &media::MpvCore::eventArrived, m_core.get(),
+                     [this](const mpv_event &event) { handleEvent(event); });
 }
 
-Device::~Device()
-{
-    liveDevices().remove(m_id);
-    if (m_handle) {
-        // libmpv calls the wake-up under its own lock: once it is unset, no call is
-        // running or to come, and the wake-up record can go with the device.
-        mpv().set_wakeup_callback(m_handle, nullptr, nullptr);
-        mpv().terminate_destroy(m_handle);
-    }
-}
+Device::~Device() = default;
 
 Error Device::open(const QByteArray &name, const QString &file, std::unique_ptr<Device> *device)
 {
-    guiThreadReceiver();   // made here, on the thread that sends the commands
-    // An open right after start-up waits here for the engine the window began loading
-    // after its first paint.
-    if (!media::engine())
-        return Err::CannotLoadDriver;
-    mpv_handle *handle = mpv().create();
-    if (!handle)
-        return Err::CannotLoadDriver;
-
-    // Sound only, nothing read from the user's mpv configuration, no scripts, no
-    // other files looked for beside this one, no window.
-    setOption(handle, "config", "no");
-    setOption(handle, "terminal", "no");
-    setOption(handle, "load-scripts", "no");
-    setOption(handle, "osc", "no");
-    setOption(handle, "load-stats-overlay", "no");
-    setOption(handle, "load-osd-console", "no");
-    setOption(handle, "load-auto-profiles", "no");
-    setOption(handle, "ytdl", "no");
-    setOption(handle, "video", "no");
-    setOption(handle, "audio-display", "no");
-    setOption(handle, "force-window", "no");
-    setOption(handle, "sub-auto", "no");
-    setOption(handle, "audio-file-auto", "no");
-    setOption(handle, "cover-art-auto", "no");
-    setOption(handle, "input-default-bindings", "no");
-    setOption(handle, "resume-playback", "no");
-    setOption(handle, "access-references", "no");
-    setOption(handle, "load-unsafe-playlists", "no");
-    setOption(handle, "hr-seek", "yes");
-    // The file stays loaded at its end (paused there) and the core stays up, so the
-    // device can play it again from any point.
-    setOption(handle, "idle", "yes");
-    setOption(handle, "keep-open", "yes");
-    // Without this the core calls the file ended as soon as its last sound is handed to
-    // the output, and pauses there: the tail still in the output's buffer (up to half a
-    // second) would never be heard, and the end would be reported that much too soon.
-    setOption(handle, "gapless-audio", "no");
-    setOption(handle, "pause", "yes");
+    // Sound only, no window, no other files looked for beside this one.
+    QList<media::MpvCore::Option> options = {
+        {"video", "no"},
+        {"force-window", "no"},
+        {"sub-auto", "no"},
+        {"audio-file-auto", "no"},
+        {"cover-art-auto", "no"},
+        {"hr-seek", "yes"},
+        // The file stays loaded at its end (paused there) and the core stays up, so the
+        // device can play it again from any point.
+        {"keep-open", "yes"},
+        // Without this the core calls the file ended as soon as its last sound is handed
+        // to the output, and pauses there: the tail still in the output's buffer (up to
+        // half a second) would never be heard, and the end would be reported that much
+        // too soon.
+        {"gapless-audio", "no"},
+        {"pause", "yes"},
+    };
     // By default the outputs libmpv would try itself, less SDL's: SDL reaches the same
     // sound servers and ALSA (Debian's builds it for PipeWire, PulseAudio and ALSA only),
     // so it can find no device the others missed, and on a machine without sound its
     // failed try costs up to 100 ms before the silent output is reached (closing it waits
     // for a device-watching thread that sleeps in 100 ms steps).
     const QString output = audioOutput();
-    setOption(handle, "ao", output.isEmpty() ? QByteArrayLiteral("pipewire,pulse,alsa,jack") : output.toUtf8());
+    options.append(media::MpvCore::Option("ao", output.isEmpty() ? QByteArrayLiteral("pipewire,pulse,alsa,jack") : output.toUtf8()));
     // With no sound device the file still plays, silently, rather than not at all.
-    setOption(handle, "audio-fallback-to-null", "yes");
+    options.append(media::MpvCore::Option("audio-fallback-to-null", "yes"));
     if (!QCoreApplication::applicationName().isEmpty())
-        setOption(handle, "audio-client-name", QCoreApplication::applicationName().toUtf8());
+        options.append(media::MpvCore::Option("audio-client-name", QCoreApplication::applicationName().toUtf8()));
 
-    if (mpv().initialize(handle) < 0) {
-        mpv().terminate_destroy(handle);
+    // An open right after start-up waits here for the engine the window began loading
+    // after its first paint.
+    std::unique_ptr<media::MpvCore> core = media::MpvCore::start(options);
+    if (!core)
         return Err::CannotLoadDriver;
-    }
+    mpv_handle *handle = core->handle();
     mpv().observe_property(handle, ObserveEof, "eof-reached", MPV_FORMAT_FLAG);
     mpv().observe_property(handle, ObserveIdle, "core-idle", MPV_FORMAT_FLAG);
     // Every file the core is about to open passes this hook: only the file asked for
@@ -154,16 +94,14 @@ Error Device::open(const QByteArray &name, const QString &file, std::unique_ptr<
 
     const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
     const char *load[] = {"loadfile", path.constData(), "replace", nullptr};
-    if (mpv().command(handle, load) < 0) {
-        mpv().terminate_destroy(handle);
+    if (mpv().command(handle, load) < 0)
         return Err::InvalidFile;
-    }
 
     Error result = Err::DeviceNotReady;   // what a file that never opens gives
     QDeadlineTimer deadline(OpenTimeoutMs);
     bool done = false;
     while (!done && !deadline.hasExpired()) {
-        const mpv_event *event = mpv().wait_event(handle, double(deadline.remainingTime()) / 1000.0);
+        const mpv_event *event = &core->waitEvent(double(deadline.remainingTime()) / 1000.0);
         switch (event->event_id) {
         case MPV_EVENT_HOOK: {
             const auto *hook = static_cast<const mpv_event_hook *>(event->data);
@@ -204,27 +142,17 @@ Error Device::open(const QByteArray &name, const QString &file, std::unique_ptr<
             result = Err::InvalidFile;
         mpv().free(audio);
     }
-    if (result != Err::None) {
-        mpv().terminate_destroy(handle);
+    if (result != Err::None)
         return result;
-    }
 
-    device->reset(new Device(name, handle, g_nextId++));
-    mpv().set_wakeup_callback(handle, wakeUp, (*device)->m_wakeUp.get());
+    device->reset(new Device(name, std::move(core)));
     (*device)->drainEvents();
     return Err::None;
 }
 
 void Device::drainEvents()
 {
-    if (!m_wakeUp->pending.exchange(false))
-        return;
-    while (m_handle) {
-        const mpv_event *event = mpv().wait_event(m_handle, 0);
-        if (event->event_id == MPV_EVENT_NONE)
-            break;
-        handleEvent(*event);
-    }
+    m_core->drain();
 }
 
 void Device::handleEvent(const mpv_event &event)

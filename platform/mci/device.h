@@ -1,12 +1,15 @@
 #pragma once
 // One open device: a libmpv core that holds one file, sound only.
 #include "mci/mci.h"
-#include <atomic>
 #include <memory>
 #include <optional>
 
 struct mpv_handle;
 struct mpv_event;
+
+namespace media {
+class MpvCore;
+}
 
 namespace mci {
 
@@ -36,24 +39,14 @@ public:
     void drainEvents();
 
 private:
-    Device(const QByteArray &name, mpv_handle *handle, quint64 id);
+    Device(const QByteArray &name, std::unique_ptr<media::MpvCore> core);
     void handleEvent(const mpv_event &event);
     bool setPaused(bool paused);
     bool seekTo(qint64 ms);
 
-public:
-    // What libmpv's wake-up sees of a device: its number, and whether events wait to
-    // be read. It outlives the libmpv core that calls into it.
-    struct WakeUp {
-        quint64 id = 0;
-        std::atomic<bool> pending{true};
-    };
-
-private:
     QByteArray m_name;
+    std::unique_ptr<media::MpvCore> m_core;
     mpv_handle *m_handle = nullptr;
-    quint64 m_id = 0;
-    std::unique_ptr<WakeUp> m_wakeUp;
     Mode m_mode = Mode::Stopped;
     bool m_atEnd = false;
     bool m_seekPending = false;   // a seek was asked for and playback has not restarted yet

@@ -1,8 +1,6 @@
 #include "mci/mediaengine.h"
 #include "shell/modules.h"
 #include <QEvent>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -20,22 +18,14 @@ struct LoadResult {
     QString error;
 };
 
-LoadResult load(const QStringList &candidates)
+LoadResult load()
 {
+    // libmpv's libraries are loaded one by one first, which loads them all in a third
+    // less time.
     LoadResult result;
-    for (const QString &path : candidates) {
-        if (!QFileInfo::exists(path))
-            continue;
-        // libmpv's libraries one by one first, which loads them all in a third less time.
-        shell::preloadLibraries(path);
-        QLibrary module(path);   // stays loaded for the rest of the program
-        auto get = reinterpret_cast<GetMpvApi>(module.resolve(GetMpvApiSymbol));
-        if (get && (result.api = get()))
-            return result;
-        result.error = module.errorString();
-    }
-    if (result.error.isEmpty())
-        result.error = QStringLiteral("%1 was not found beside the program.").arg(shell::moduleFileName(MediaEngineModule));
+    auto get = reinterpret_cast<GetMpvApi>(shell::moduleEntryPoint(MediaEngineModule, GetMpvApiSymbol, &result.error));
+    if (get && !(result.api = get()))
+        result.error = QStringLiteral("%1 has no media engine.").arg(shell::moduleFileName(MediaEngineModule));
     return result;
 }
 
@@ -77,7 +67,7 @@ public:
     {
         if (event->type() == QEvent::Paint) {
             // Once this paint has been handed to the window system.
-            QTimer::singleShot(0, [] { startLoading(); });
+            QTimer::singleShot(0, guiThreadReceiver(), [] { startLoading(); });
             deleteLater();
             if (auto *watched = parent())
                 watched->removeEventFilter(this);
@@ -92,9 +82,8 @@ void startLoading()
 {
     std::call_once(g_started, [] {
         QObject *receiver = guiThreadReceiver();
-        const QStringList candidates = shell::moduleFiles(MediaEngineModule);
-        g_result = std::async(std::launch::async, [candidates, receiver] {
-            LoadResult result = load(candidates);
+        g_result = std::async(std::launch::async, [receiver] {
+            LoadResult result = load();
             QMetaObject::invokeMethod(receiver, &runWaiters, Qt::QueuedConnection);
             return result;
         }).share();

@@ -1,6 +1,8 @@
 #include "shell/modules.h"
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
 #include <dlfcn.h>
 
 namespace shell {
@@ -30,6 +32,28 @@ int preloadLibraries(const QString &modulePath)
             ++loaded;
     }
     return loaded;
+}
+
+QFunctionPointer moduleEntryPoint(const char *module, const char *symbol, QString *error,
+                                  const std::function<void()> &beforeLoad)
+{
+    QString failure;
+    bool found = false;
+    for (const QString &path : moduleFiles(module)) {
+        if (!QFileInfo::exists(path))
+            continue;
+        if (!found && beforeLoad)
+            beforeLoad();
+        found = true;
+        preloadLibraries(path);
+        QLibrary library(path);   // stays loaded for the rest of the program
+        if (QFunctionPointer entry = library.resolve(symbol))
+            return entry;
+        failure = library.errorString();
+    }
+    if (error)
+        *error = found ? failure : QStringLiteral("%1 was not found beside the program.").arg(moduleFileName(module));
+    return nullptr;
 }
 
 } // namespace shell

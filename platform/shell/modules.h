@@ -4,6 +4,7 @@
 // them out, and then beside the program itself.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace shell {
 
@@ -21,5 +22,13 @@ QStringList moduleFiles(const char *module);
 // not load is passed over (loading the module then loads it, or says what is missing), and
 // without a list nothing is loaded.
 int preloadLibraries(const QString &modulePath);
+
+// Loads the module from the first of moduleFiles() that exists, its listed libraries
+// first (preloadLibraries), and returns its entry point `symbol`. `beforeLoad` runs once
+// a module file has been found, before anything is loaded. The module stays loaded. Null
+// when no place has the module or none that has it loads with that entry point; `error`
+// then says why.
+QFunctionPointer moduleEntryPoint(const char *module, const char *symbol, QString *error,
+                                  const std::function<void()> &beforeLoad = {});
 
 } // namespace shell

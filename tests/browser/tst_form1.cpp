@@ -15,6 +15,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+using namespace Qt::StringLiterals;
+
 using browser::Form1;
 
 class TestForm1 : public QObject {
@@ -256,7 +258,7 @@ void TestForm1::goPassesTextUnchanged_data()
     QTest::addColumn<int>("shows");   // what the view shows
     QTest::newRow("empty") << "" << int(webview::Target::Empty);
     QTest::newRow("bare host with port") << server.bareUrl(QStringLiteral("/b")) << int(webview::Target::Web);
-    QTest::newRow("blanks around") << "  " + server.url(QStringLiteral("/b")) + "  " << int(webview::Target::Web);
+    QTest::newRow("blanks around") << u"  "_s + server.url(QStringLiteral("/b")) + u"  "_s << int(webview::Target::Web);
     QTest::newRow("drive folder") << "c:/Tavolin/Internet" << int(webview::Target::Folder);
 }
 
@@ -349,7 +351,7 @@ void TestForm1::messageBoxOnRealEventLoop()
     form->Text1->setText(QStringLiteral("c:/Broken"));
     QTest::mouseClick(form->picGo, Qt::LeftButton);
     webview::FolderView *list = form->WebBrowser1->folderView();
-    QCOMPARE(list->itemNames(), QStringList{"Gone.desktop"});
+    QCOMPARE(list->itemNames(), QStringList{u"Gone.desktop"_s});
 
     QString seen;
     QTimer answer;

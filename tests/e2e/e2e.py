@@ -28,6 +28,10 @@ WINDOW_MANAGERS = {
     "metacity": ["metacity", "--sm-disable"],
     "icewm": ["icewm"],   # not among the test command's passes: for a look by hand
 }
+# What AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer write when they find a
+# fault in a program built with them (the test command's sanitizer pass); it fails the test
+# even where the program went on or its end was not checked.
+SANITIZER_REPORT = re.compile(rb"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: ")
 
 
 def px(twips):
@@ -150,6 +154,16 @@ class Session:
             self.xvfb.kill()
             self.xvfb.wait()
         shutil.rmtree(self.root, ignore_errors=True)
+
+    def sanitizer_reports(self):
+        reports = []
+        for p in self.processes:
+            with open(p.log_path, "rb") as log:
+                said = log.read()
+            found = SANITIZER_REPORT.search(said)
+            if found:
+                reports.append("--- %s\n%s" % (p.args[0], said[found.start():found.start() + 4000].decode(errors="replace")))
+        return reports
 
     # ---- programs
 
@@ -343,6 +357,9 @@ def run(test, build_dir=None, prefix=None, session_class=Session):
     session = session_class(build_dir, prefix)
     try:
         test(session)
+        reports = session.sanitizer_reports()
+        if reports:
+            raise Failure("the sanitizers reported faults:\n" + "\n".join(reports))
     except Exception as error:
         shot = os.path.join(tempfile.gettempdir(), "tavolin-e2e-failure-%s.png" % test.__name__)
         session.screenshot(shot)

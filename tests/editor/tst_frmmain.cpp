@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using editor::frmMain;
 using forms::MsgBoxResult::No;
 using forms::MsgBoxResult::Ok;
@@ -128,11 +130,11 @@ void TestFrmMain::windowAsDesigned()
     QCOMPARE(w->ctrlTextEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
     const QList<std::tuple<QAction *, QString, QString>> items = {
-        {w->mnuFileNew, "&New", "Ctrl+N"},     {w->mnuFileOpen, "&Open...", "Ctrl+O"},
-        {w->mnuFileSave, "&Save", "Ctrl+S"},   {w->saveas, "Save As", "Ctrl+A"},
-        {w->mnuFileExit, "E&xit", "Ctrl+Q"},   {w->cut, "Cu&t", "Ctrl+X"},
-        {w->copy, "&Copy", "Ctrl+C"},          {w->paste, "&Paste", "Ctrl+V"},
-        {w->mnuHelpAbout, "&About ", ""}};
+        {w->mnuFileNew, u"&New"_s, u"Ctrl+N"_s},     {w->mnuFileOpen, u"&Open..."_s, u"Ctrl+O"_s},
+        {w->mnuFileSave, u"&Save"_s, u"Ctrl+S"_s},   {w->saveas, u"Save As"_s, u"Ctrl+A"_s},
+        {w->mnuFileExit, u"E&xit"_s, u"Ctrl+Q"_s},   {w->cut, u"Cu&t"_s, u"Ctrl+X"_s},
+        {w->copy, u"&Copy"_s, u"Ctrl+C"_s},          {w->paste, u"&Paste"_s, u"Ctrl+V"_s},
+        {w->mnuHelpAbout, u"&About "_s, u""_s}};
     for (const auto &[action, caption, key] : items) {
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->shortcut().toString(), key);
@@ -148,7 +150,7 @@ void TestFrmMain::windowAsDesigned()
         QCOMPARE(picture.size(), QSize(16, 16) * picture.devicePixelRatio());
         QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);   // the light grey corner is masked out
     }
-    QCOMPARE(keys, (QStringList{"New", "Open", "Save"}));
+    QCOMPARE(keys, (QStringList{u"New"_s, u"Open"_s, u"Save"_s}));
     QCOMPARE(w->tbToolBar->height(), 28);
     QCOMPARE(w->sbStatusBar->height(), 18);
 
@@ -208,7 +210,7 @@ void TestFrmMain::placementPersists()
 
     const QStringList stored = {setting("MainLeft"), setting("MainTop"), setting("MainWidth"), setting("MainHeight")};
     if (state == int(forms::WindowState::Minimized)) {
-        QCOMPARE(stored, (QStringList{"1500", "1200", "7500", "5250"}));   // left as it was
+        QCOMPARE(stored, (QStringList{u"1500"_s, u"1200"_s, u"7500"_s, u"5250"_s}));   // left as it was
         return;
     }
     QCOMPARE(stored, (QStringList{QString::number(bounds.left() * 15), QString::number(bounds.top() * 15),
@@ -223,12 +225,12 @@ void TestFrmMain::unusablePlacementFallsBack_data()
 {
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QRect>("expected");
-    QTest::newRow("not numbers") << QStringList{"left", "", "7500", "x"} << QRect(67, 67, 500, 433);
-    QTest::newRow("fractions and exponents") << QStringList{"1500.4", "1.2E3", "7500", "5250"}
+    QTest::newRow("not numbers") << QStringList{u"left"_s, u""_s, u"7500"_s, u"x"_s} << QRect(67, 67, 500, 433);
+    QTest::newRow("fractions and exponents") << QStringList{u"1500.4"_s, u"1.2E3"_s, u"7500"_s, u"5250"_s}
                                              << QRect(100, 80, 500, 350);
-    QTest::newRow("off every screen") << QStringList{"9000000", "-9000000", "7500", "5250"}
+    QTest::newRow("off every screen") << QStringList{u"9000000"_s, u"-9000000"_s, u"7500"_s, u"5250"_s}
                                       << QRect(67, 67, 500, 350);
-    QTest::newRow("no size") << QStringList{"1500", "1500", "0", "-30"} << QRect(100, 100, 433, 433);
+    QTest::newRow("no size") << QStringList{u"1500"_s, u"1500"_s, u"0"_s, u"-30"_s} << QRect(100, 100, 433, 433);
 }
 
 void TestFrmMain::unusablePlacementFallsBack()
@@ -788,7 +790,7 @@ void TestFrmMain::largeDocumentsGoInSteps()
     QVERIFY(!w->isBusy());
     QVERIFY(w->Saved);
     QCOMPARE(contents(path), w->documentBytes());
-    QCOMPARE(contents(path), "\"" + (text + "\n").toLatin1().replace("\n", "\r\n") + "\"\r\n");
+    QCOMPARE(contents(path), "\"" + (text + u"\n"_s).toLatin1().replace("\n", "\r\n") + "\"\r\n");
 
     // Closing while a load is under way completes it first, then asks.
     tavtest::ScriptedMsgBoxes boxes;

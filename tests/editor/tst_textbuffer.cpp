@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using editor::EditHistory;
 using editor::TextBuffer;
 using editor::TextSnapshot;
@@ -143,34 +145,34 @@ void TestTextBuffer::editsReadBackAsTheModel_data()
     QTest::addColumn<QString>("expected");
 
     const QString abc = QStringLiteral("abc");
-    QTest::newRow("insert at start") << abc << EditList{ins(0, "xy")} << "xyabc";
-    QTest::newRow("insert in the middle") << abc << EditList{ins(1, "xy")} << "axybc";
-    QTest::newRow("insert at end") << abc << EditList{ins(3, "xy")} << "abcxy";
-    QTest::newRow("insert into empty") << QString() << EditList{ins(0, "a")} << "a";
+    QTest::newRow("insert at start") << abc << EditList{ins(0, u"xy"_s)} << u"xyabc"_s;
+    QTest::newRow("insert in the middle") << abc << EditList{ins(1, u"xy"_s)} << u"axybc"_s;
+    QTest::newRow("insert at end") << abc << EditList{ins(3, u"xy"_s)} << u"abcxy"_s;
+    QTest::newRow("insert into empty") << QString() << EditList{ins(0, u"a"_s)} << u"a"_s;
     QTest::newRow("remove at start") << abc << EditList{del(0, 1)} << "bc";
     QTest::newRow("remove in the middle") << abc << EditList{del(1, 1)} << "ac";
     QTest::newRow("remove at end") << abc << EditList{del(2, 1)} << "ab";
     QTest::newRow("remove everything") << abc << EditList{del(0, 3)} << "";
     QTest::newRow("typing, one character at a time")
-        << QString() << EditList{ins(0, "a"), ins(1, "b"), ins(2, "\n"), ins(3, "c")} << "ab\nc";
+        << QString() << EditList{ins(0, u"a"_s), ins(1, u"b"_s), ins(2, u"\n"_s), ins(3, u"c"_s)} << u"ab\nc"_s;
     QTest::newRow("backspacing") << "ab\ncd" << EditList{del(4, 1), del(3, 1), del(2, 1), del(1, 1)} << "a";
-    QTest::newRow("line break typed into a line") << abc << EditList{ins(1, "\n")} << "a\nbc";
-    QTest::newRow("line break at start") << abc << EditList{ins(0, "\n")} << "\nabc";
-    QTest::newRow("line break at end: empty last line") << abc << EditList{ins(3, "\n")} << "abc\n";
-    QTest::newRow("several lines inserted") << "ab\ncd" << EditList{ins(4, "1\n2\n\n3")} << "ab\nc1\n2\n\n3d";
+    QTest::newRow("line break typed into a line") << abc << EditList{ins(1, u"\n"_s)} << u"a\nbc"_s;
+    QTest::newRow("line break at start") << abc << EditList{ins(0, u"\n"_s)} << u"\nabc"_s;
+    QTest::newRow("line break at end: empty last line") << abc << EditList{ins(3, u"\n"_s)} << u"abc\n"_s;
+    QTest::newRow("several lines inserted") << u"ab\ncd"_s << EditList{ins(4, u"1\n2\n\n3"_s)} << u"ab\nc1\n2\n\n3d"_s;
     QTest::newRow("line break removed: lines join") << "ab\ncd\nef" << EditList{del(2, 1)} << "abcd\nef";
     QTest::newRow("last line break removed") << "ab\n" << EditList{del(2, 1)} << "ab";
     QTest::newRow("removal across several lines") << "ab\ncd\nef\ngh" << EditList{del(1, 8)} << "agh";
-    QTest::newRow("only line breaks") << "\n\n\n" << EditList{del(1, 1), ins(0, "\n")} << "\n\n\n";
+    QTest::newRow("only line breaks") << u"\n\n\n"_s << EditList{del(1, 1), ins(0, u"\n"_s)} << u"\n\n\n"_s;
     QTest::newRow("edits far apart, forwards and backwards")
         << "0123456789\n0123456789\n0123456789"
-        << EditList{ins(32, "E"), ins(0, "S"), del(15, 3), ins(31, "\nZ"), del(0, 2), ins(12, "M")}
+        << EditList{ins(32, u"E"_s), ins(0, u"S"_s), del(15, 3), ins(31, u"\nZ"_s), del(0, 2), ins(12, u"M"_s)}
         << "123456789\n01M26789\n0123456789E\nZ";
     QTest::newRow("replacement, removal then insertion") << "one two three"
-                                                          << EditList{{4, 3, "2\n"}} << "one 2\n three";
-    QTest::newRow("more than a block holds") << "ab" << EditList{ins(1, QString(100000, 'x') + "\n")}
-                                             << "a" + QString(100000, 'x') + "\nb";
-    QTest::newRow("CR is a character of the line") << "a\r\nb" << EditList{ins(1, "\r")} << "a\r\r\nb";
+                                                          << EditList{{4, 3, u"2\n"_s}} << u"one 2\n three"_s;
+    QTest::newRow("more than a block holds") << u"ab"_s << EditList{ins(1, QString(100000, u'x') + u"\n"_s)}
+                                             << u"a"_s + QString(100000, u'x') + u"\nb"_s;
+    QTest::newRow("CR is a character of the line") << u"a\r\nb"_s << EditList{ins(1, u"\r"_s)} << u"a\r\r\nb"_s;
 }
 
 void TestTextBuffer::editsReadBackAsTheModel()
@@ -340,11 +342,11 @@ void TestTextBuffer::longestLine_data()
     QTest::newRow("loaded: middle") << "ab\nabcd\nabc" << EditList{} << qsizetype(1);
     QTest::newRow("loaded: last") << "ab\nabc\nabcd" << EditList{} << qsizetype(2);
     QTest::newRow("loaded: after empty lines") << "\n\nabc\n" << EditList{} << qsizetype(2);
-    QTest::newRow("a line typed longer is taken at once") << "abcd\nab\nabc" << EditList{ins(7, "xyz")}
+    QTest::newRow("a line typed longer is taken at once") << u"abcd\nab\nabc"_s << EditList{ins(7, u"xyz"_s)}
                                                           << qsizetype(1);
     QTest::newRow("growing character by character")
-        << "abc\nab" << EditList{ins(6, "x"), ins(7, "y"), ins(8, "z")} << qsizetype(1);
-    QTest::newRow("a new long line") << "abc\nab" << EditList{ins(3, "\n0123456789")} << qsizetype(1);
+        << u"abc\nab"_s << EditList{ins(6, u"x"_s), ins(7, u"y"_s), ins(8, u"z"_s)} << qsizetype(1);
+    QTest::newRow("a new long line") << u"abc\nab"_s << EditList{ins(3, u"\n0123456789"_s)} << qsizetype(1);
     QTest::newRow("lines joined") << "abc\nab\nab" << EditList{del(6, 1)} << qsizetype(1);
 }
 
@@ -445,8 +447,8 @@ void TestTextBuffer::lineBreakEndsTheStep()
     const QStringList steps = doc.undoAll();
     // "cd" goes back on its own; the line break may be a step of its own or end the first.
     QCOMPARE(steps.first(), QStringLiteral("ab\ncd"));
-    QVERIFY2(steps.at(1) == QStringLiteral("ab\n") || steps.at(1) == QStringLiteral("ab"), qPrintable(steps.join('|')));
-    QVERIFY2(steps.contains(QStringLiteral("ab")), qPrintable(steps.join('|')));
+    QVERIFY2(steps.at(1) == QStringLiteral("ab\n") || steps.at(1) == QStringLiteral("ab"), qPrintable(steps.join(u'|')));
+    QVERIFY2(steps.contains(QStringLiteral("ab")), qPrintable(steps.join(u'|')));
     QCOMPARE(steps.last(), QString());
 }
 
@@ -456,7 +458,7 @@ void TestTextBuffer::sealEndsTheStep()
     doc.type(QStringLiteral("ab"));
     doc.history.seal();   // the caret went elsewhere and came back
     doc.type(QStringLiteral("cd"));
-    QCOMPARE(doc.undoAll(), QStringList({"abcd", "ab", ""}));
+    QCOMPARE(doc.undoAll(), QStringList({u"abcd"_s, u"ab"_s, u""_s}));
 }
 
 void TestTextBuffer::deletingMergesBothWays_data()
@@ -491,7 +493,7 @@ void TestTextBuffer::typingAndDeletingAreSeparateSteps()
     doc.backspace();
     doc.backspace();
     doc.type(QStringLiteral("xy"));
-    QCOMPARE(doc.undoAll(), QStringList({"axy", "a", "abc", ""}));
+    QCOMPARE(doc.undoAll(), QStringList({u"axy"_s, u"a"_s, u"abc"_s, u""_s}));
 }
 
 void TestTextBuffer::otherEditsNeverMerge()
@@ -501,7 +503,7 @@ void TestTextBuffer::otherEditsNeverMerge()
     doc.replace(3, 0, QStringLiteral("two"), EditHistory::Kind::Other);
     doc.type(QStringLiteral("x"));
     doc.replace(7, 0, QStringLiteral("y"), EditHistory::Kind::Other);
-    QCOMPARE(doc.undoAll(), QStringList({"onetwoxy", "onetwox", "onetwo", "one", ""}));
+    QCOMPARE(doc.undoAll(), QStringList({u"onetwoxy"_s, u"onetwox"_s, u"onetwo"_s, u"one"_s, u""_s}));
 }
 
 void TestTextBuffer::typingOverASelectionUndoesAsOne()
@@ -552,7 +554,7 @@ void TestTextBuffer::newEditAfterUndoDropsRedo()
     QVERIFY(doc.history.canRedo());
     doc.type(QStringLiteral("x"));
     QVERIFY(!doc.history.canRedo());
-    QCOMPARE(doc.undoAll(), QStringList({"abx", "ab", ""}));
+    QCOMPARE(doc.undoAll(), QStringList({u"abx"_s, u"ab"_s, u""_s}));
 }
 
 void TestTextBuffer::clearForgetsEverything()

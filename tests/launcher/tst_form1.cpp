@@ -8,6 +8,8 @@
 #include "webview/folderview.h"
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using launcher::Form1;
 using launcher::Form9;
 
@@ -66,11 +68,11 @@ void TstLauncherForm1::initTestCase()
 {
     forms::setProgram(launcher::programInfo());
     forms::Form::setModalShowBlocks(false);   // the tests drive the modal windows themselves
-    sandbox.makeDriveFolder("c", "Tavolin/Internet");
-    sandbox.makeDriveFolder("c", "Tavolin/Office");
-    sandbox.makeDriveFolder("c", "Tavolin/Multimedia");
-    const QString gaming = sandbox.makeDriveFolder("c", "Tavolin/Gaming");
-    sandbox.writeFile(gaming + "/Gridlark.desktop",
+    sandbox.makeDriveFolder(u"c"_s, u"Tavolin/Internet"_s);
+    sandbox.makeDriveFolder(u"c"_s, u"Tavolin/Office"_s);
+    sandbox.makeDriveFolder(u"c"_s, u"Tavolin/Multimedia"_s);
+    const QString gaming = sandbox.makeDriveFolder(u"c"_s, u"Tavolin/Gaming"_s);
+    sandbox.writeFile(gaming + u"/Gridlark.desktop"_s,
                       "[Desktop Entry]\nType=Application\nName=Gridlark\nExec=/bin/true\n");
 }
 
@@ -101,7 +103,7 @@ void TstLauncherForm1::windowAsTabled()
     QVERIFY(form->Label8->font().bold());
     QVERIFY(form->Frame1->isHidden());
     for (QWidget *w : form->findChildren<QWidget *>())
-        if (w->isVisibleTo(form) && !qobject_cast<forms::Line *>(w) && !w->objectName().startsWith("qt_"))
+        if (w->isVisibleTo(form) && !qobject_cast<forms::Line *>(w) && !w->objectName().startsWith(u"qt_"_s))
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
 }
 
@@ -122,23 +124,23 @@ void TstLauncherForm1::hoverHighlights_data()
 {
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QStringList>("bordered");
-    QTest::newRow("category label") << QStringList{"Label9"} << QStringList{"Label9"};
+    QTest::newRow("category label") << QStringList{u"Label9"_s} << QStringList{u"Label9"_s};
     QTest::newRow("next label crosses the panel")
-        << QStringList{"Label8", "Image6", "Label9"} << QStringList{"Label9"};
-    QTest::newRow("panel clears categories") << QStringList{"Label10", "Image6"} << QStringList{};
-    QTest::newRow("logo") << QStringList{"Image7"} << QStringList{"Image7"};
+        << QStringList{u"Label8"_s, u"Image6"_s, u"Label9"_s} << QStringList{u"Label9"_s};
+    QTest::newRow("panel clears categories") << QStringList{u"Label10"_s, u"Image6"_s} << QStringList{};
+    QTest::newRow("logo") << QStringList{u"Image7"_s} << QStringList{u"Image7"_s};
     QTest::newRow("background clears logo and categories, not the bar")
-        << QStringList{"Image7", "Label11", "Label2", "background"} << QStringList{"Label2"};
-    QTest::newRow("bar labels") << QStringList{"Label1", "Label3"} << QStringList{"Label1", "Label3"};
+        << QStringList{u"Image7"_s, u"Label11"_s, u"Label2"_s, u"background"_s} << QStringList{u"Label2"_s};
+    QTest::newRow("bar labels") << QStringList{u"Label1"_s, u"Label3"_s} << QStringList{u"Label1"_s, u"Label3"_s};
     QTest::newRow("bottom strip clears the bar labels")
-        << QStringList{"Label1", "Label2", "Label3", "Image1"} << QStringList{};
+        << QStringList{u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Image1"_s} << QStringList{};
     QTest::newRow("bullets and copyright change nothing")
-        << QStringList{"Label2", "Image2", "Image5", "Label12"} << QStringList{"Label2"};
-    QTest::newRow("panel close label") << QStringList{"open panel", "Label7"} << QStringList{"Label7"};
+        << QStringList{u"Label2"_s, u"Image2"_s, u"Image5"_s, u"Label12"_s} << QStringList{u"Label2"_s};
+    QTest::newRow("panel close label") << QStringList{u"open panel"_s, u"Label7"_s} << QStringList{u"Label7"_s};
     QTest::newRow("panel background clears Close")
-        << QStringList{"open panel", "Label7", "Frame1"} << QStringList{};
+        << QStringList{u"open panel"_s, u"Label7"_s, u"Frame1"_s} << QStringList{};
     QTest::newRow("panel labels without events change nothing")
-        << QStringList{"open panel", "Label7", "Label6", "Label15", "Label5"} << QStringList{"Label7"};
+        << QStringList{u"open panel"_s, u"Label7"_s, u"Label6"_s, u"Label15"_s, u"Label5"_s} << QStringList{u"Label7"_s};
 }
 
 void TstLauncherForm1::hoverHighlights()
@@ -146,20 +148,20 @@ void TstLauncherForm1::hoverHighlights()
     QFETCH(QStringList, path);
     QFETCH(QStringList, bordered);
     for (const QString &step : path) {
-        if (step == "open panel") {
+        if (step == u"open panel"_s) {
             QTest::mouseClick(form->Image7, Qt::LeftButton);
             continue;
         }
         QPoint at;
-        if (step == "background") {
+        if (step == u"background"_s) {
             at = QPoint(40, 40);   // a spot with no control on it
-        } else if (step == "Frame1") {
+        } else if (step == u"Frame1"_s) {
             at = form->Frame1->mapTo(form, QPoint(5, 50));   // between the panel's labels
         } else {
             auto *w = form->findChild<QWidget *>(step);
             QVERIFY2(w, qPrintable(step));
             at = centreOf(w);
-            if (step == "Image6")
+            if (step == u"Image6"_s)
                 at = form->Image6->mapTo(form, QPoint(20, 20));   // the panel's corner, off the labels
         }
         QTest::mouseMove(form, at);
@@ -167,7 +169,7 @@ void TstLauncherForm1::hoverHighlights()
     }
     QStringList actual;
     for (const char *name : {"Image7", "Label8", "Label9", "Label10", "Label11", "Label1", "Label2", "Label3", "Label7"}) {
-        auto *w = form->findChild<QFrame *>(name);
+        auto *w = form->findChild<QFrame *>(QLatin1String(name));
         if (w->frameShape() != QFrame::NoFrame)
             actual << QLatin1String(name);
     }
@@ -214,7 +216,7 @@ void TstLauncherForm1::categoryIsStoredAndShown()
     QFETCH(QString, value);
     QFETCH(QString, folder);
     QTest::mouseClick(form->findChild<forms::Label *>(label), Qt::LeftButton);
-    QCOMPARE(settings::getSetting("Norvel", "Tavolin", "Apps", "absent"), value);
+    QCOMPARE(settings::getSetting(u"Norvel"_s, u"Tavolin"_s, u"Apps"_s, u"absent"_s), value);
     Form9 *view = openCategoryView();
     QVERIFY(view);
     QVERIFY(view->isShownModally());
@@ -223,7 +225,7 @@ void TstLauncherForm1::categoryIsStoredAndShown()
     QVERIFY(view->Text1->isHidden());
     QCOMPARE(view->WebBrowser1->currentTarget(), folder);
     QCOMPARE(view->WebBrowser1->currentFolder(),
-             sandbox.dataHome() + "/tavolin/drives/c/" + folder.mid(3));
+             sandbox.dataHome() + u"/tavolin/drives/c/"_s + folder.mid(3));
     QVERIFY(!view->WebBrowser1->hasEngine());   // a folder needs no web engine
     QPointer<Form9> closed = view;
     QTest::mouseClick(view->Command1, Qt::LeftButton);   // "Close Window"
@@ -256,9 +258,9 @@ void TstLauncherForm1::categoryViewIgnoresOtherValues()
 {
     QFETCH(QString, stored);
     QFETCH(bool, absent);
-    QFile::remove(settings::settingsFile("Norvel"));
+    QFile::remove(settings::settingsFile(u"Norvel"_s));
     if (!absent)
-        settings::saveSetting("Norvel", "Tavolin", "Apps", stored);
+        settings::saveSetting(u"Norvel"_s, u"Tavolin"_s, u"Apps"_s, stored);
     auto *view = new Form9(form);
     QSignalSpy navigations(view->WebBrowser1, &webview::WebBrowser::navigated);
     view->showModal(form);
@@ -277,7 +279,7 @@ void TstLauncherForm1::categoryViewListsTheFolder()
     QTest::mouseClick(form->Label11, Qt::LeftButton);
     Form9 *view = openCategoryView();
     QVERIFY(view);
-    QCOMPARE(view->WebBrowser1->folderView()->itemNames(), QStringList{"Gridlark"});
+    QCOMPARE(view->WebBrowser1->folderView()->itemNames(), QStringList{u"Gridlark"_s});
     QVERIFY(view->WebBrowser1->folderView()->isVisible());
 }
 
@@ -287,7 +289,7 @@ void TstLauncherForm1::categorySurvivesRestart()
     openCategoryView()->unload();
     // Another process reads the store as the next run would.
     QProcess reader;
-    reader.start(QStringLiteral("sh"), {"-c", "cat \"$0\"", settings::settingsFile("Norvel")});
+    reader.start(QStringLiteral("sh"), {u"-c"_s, u"cat \"$0\""_s, settings::settingsFile(u"Norvel"_s)});
     QVERIFY(reader.waitForFinished(5000));
     QVERIFY(reader.readAllStandardOutput().contains("Apps=2"));
     form->unload();

@@ -11,6 +11,8 @@
 #include <QNetworkProxy>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace launcher;
 
 namespace {
@@ -105,7 +107,7 @@ private slots:
         Form6 *f = openFromPanel();
         QVERIFY(f);
         QTRY_COMPARE_WITH_TIMEOUT(web.count(Market), 1, 20000);
-        f->WebBrowser1->Navigate(QString::fromLatin1(Market) + "specials.html");   // a page followed from it
+        f->WebBrowser1->Navigate(QString::fromLatin1(Market) + u"specials.html"_s);   // a page followed from it
         QTRY_COMPARE_WITH_TIMEOUT(web.count(Market + "specials.html"), 1, 10000);
         f->Command2->click();
         QTRY_VERIFY(!openMarket());

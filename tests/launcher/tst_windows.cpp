@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace launcher;
 using about::frmAbout;
 
@@ -121,13 +123,13 @@ private slots:
         QTest::newRow("Full") << QStringList() << "full" << 2000 << true << false << 202000;
         QTest::newRow("Low") << QStringList() << "low" << 1000 << false << true << 101000;
         QTest::newRow("Low, Stop, Full steps at 1000 ms")
-            << QStringList{"low", "wait 5000", "stop"} << "full" << 1000 << true << false << 101000;
-        QTest::newRow("Full, Stop, Low") << QStringList{"full", "wait 9000", "stop"} << "low" << 1000 << false
+            << QStringList{u"low"_s, u"wait 5000"_s, u"stop"_s} << u"full"_s << 1000 << true << false << 101000;
+        QTest::newRow("Full, Stop, Low") << QStringList{u"full"_s, u"wait 9000"_s, u"stop"_s} << u"low"_s << 1000 << false
                                          << true << 101000;
         QTest::newRow("Full again after completion: one interval later")
-            << QStringList{"full", "wait 202000"} << "full" << 2000 << true << false << 2000;
+            << QStringList{u"full"_s, u"wait 202000"_s} << u"full"_s << 2000 << true << false << 2000;
         QTest::newRow("Low again after completion")
-            << QStringList{"low", "wait 101000"} << "low" << 1000 << false << true << 1000;
+            << QStringList{u"low"_s, u"wait 101000"_s} << u"low"_s << 1000 << false << true << 1000;
     }
 
     void runs()
@@ -150,19 +152,19 @@ private slots:
                 announced << clock.now();
         };
         for (const QString &step : before) {
-            if (step == "full")
+            if (step == u"full"_s)
                 f->Command1->click();
-            else if (step == "low")
+            else if (step == u"low"_s)
                 f->Command2->click();
-            else if (step == "stop")
+            else if (step == u"stop"_s)
                 f->Command4->click();
             else
-                clock.advance(step.section(' ', 1).toInt());
+                clock.advance(step.section(u' ', 1).toInt());
         }
         announced.clear();
         const qint64 start = clock.now();
         const QStringList shownBefore = boxes.texts();
-        (button == "full" ? f->Command1 : f->Command2)->click();
+        (button == u"full"_s ? f->Command1 : f->Command2)->click();
 
         QVERIFY(f->Timer1->isEnabled());
         QCOMPARE(f->Timer1->interval(), interval);
@@ -212,7 +214,7 @@ private slots:
         Form2 *f = openSystemControl();
         QVERIFY(f);
         if (!run.isEmpty()) {
-            (run == "full" ? f->Command1 : f->Command2)->click();
+            (run == u"full"_s ? f->Command1 : f->Command2)->click();
             clock.advance(30000);
             QVERIFY(f->ProgressBar1->value() > 0.0f);
         }
@@ -409,15 +411,15 @@ private slots:
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
             if (main && main->isVisible() && steps.isEmpty()) {
-                steps << "exit";
+                steps << u"exit"_s;
                 // Queued: the closing screen's modal loop must not run inside this timer.
                 QTimer::singleShot(0, main->Label1, [this] { click(main->Label1); });
             } else if (auto *screen = qobject_cast<Form7 *>(QApplication::activeModalWidget());
                        screen && steps.size() == 1 && screen->ProgressBar1->value() >= 10.0f) {
-                steps << "about";
+                steps << u"about"_s;
                 QTimer::singleShot(0, screen->Label2, [this, screen] { click(screen->Label2); });
             } else if (auto *box = openWindow<frmAbout>(); box && steps.size() == 2) {
-                steps << "escape";
+                steps << u"escape"_s;
                 box->activateWindow();
                 QTest::keyClick(box->cmdOK, Qt::Key_Escape);
             }
@@ -429,7 +431,7 @@ private slots:
         poll.start();
         const int result = QApplication::exec();   // ends when the last window has closed
         forms::Form::setModalShowBlocks(false);
-        QCOMPARE(steps, (QStringList{"exit", "about", "escape"}));
+        QCOMPARE(steps, (QStringList{u"exit"_s, u"about"_s, u"escape"_s}));
         QCOMPARE(ended, 0);   // not by the closing screen
         QCOMPARE(result, 0);  // and not by the guard
         QCOMPARE(visibleWindows(), 0);

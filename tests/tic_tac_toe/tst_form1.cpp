@@ -12,6 +12,8 @@
 #include <QtTest>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using gridlark::Form1;
 
 namespace {
@@ -87,7 +89,7 @@ class TstGridlark : public QObject {
     QString board() const { return gridlarktest::board(form); }
     QString turn() const
     {
-        return QStringLiteral("%1%2").arg(form->XTurn ? "X" : "-", form->OTurn ? "O" : "-");
+        return QStringLiteral("%1%2").arg(form->XTurn ? u"X"_s : u"-"_s, form->OTurn ? u"O"_s : u"-"_s);
     }
     void clickAt(QWidget *control) { gridlarktest::clickAt(form, control); }
     void click(int cell) { clickAt(form->clickCell(cell)); }
@@ -314,7 +316,7 @@ void TstGridlark::lineWins()
 {
     QFETCH(QList<int>, moves);
     QFETCH(QString, winner);
-    QCOMPARE(moves.size(), winner == "X" ? 5 : 6);
+    QCOMPARE(moves.size(), winner == u"X"_s ? 5 : 6);
 
     // All but the last move: nothing is announced.
     play(moves.mid(0, moves.size() - 1));
@@ -331,11 +333,11 @@ void TstGridlark::lineWins()
     QCOMPARE(boxes->shown.first().buttons, forms::MsgBoxStyle::OkOnly);
     QCOMPARE(boardWhileOpen, full);              // the line stays visible while it is open
     QCOMPARE(board(), QStringLiteral("........."));
-    QCOMPARE(form->XScore, qint16(winner == "X" ? 1 : 0));
-    QCOMPARE(form->OScore, qint16(winner == "O" ? 1 : 0));
+    QCOMPARE(form->XScore, qint16(winner == u"X"_s ? 1 : 0));
+    QCOMPARE(form->OScore, qint16(winner == u"O"_s ? 1 : 0));
     clock->advance(50);
-    QCOMPARE(form->Label3->text(), winner == "X" ? QStringLiteral("1") : QStringLiteral("0"));
-    QCOMPARE(form->Label4->text(), winner == "O" ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(form->Label3->text(), winner == u"X"_s ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(form->Label4->text(), winner == u"O"_s ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TstGridlark::announcementOpenWhileTimersRun()
@@ -354,8 +356,8 @@ void TstGridlark::announcementOpenWhileTimersRun()
     };
     play({1, 2, 4, 5, 7});
     QVERIFY(clock->now() >= closedAt);             // time spent in the box stays spent
-    QCOMPARE(boxes->texts(), QStringList{"Player X wins"});
-    QCOMPARE(labelsWhileOpen, QStringList{"0"});   // Timer3 went on
+    QCOMPARE(boxes->texts(), QStringList{u"Player X wins"_s});
+    QCOMPARE(labelsWhileOpen, QStringList{u"0"_s});   // Timer3 went on
     QCOMPARE(pointerWhileOpen, 12);                // Timer1 went on
     QCOMPARE(form->XScore, qint16(1));
     QVERIFY(form->Timer2->isEnabled());
@@ -371,7 +373,7 @@ void TstGridlark::twoLinesAtOnceCountOnce()
     QVERIFY(boxes->shown.isEmpty());
     QCOMPARE(board(), QStringLiteral(".XXXOOXOO"));
     play({1});
-    QCOMPARE(boxes->texts(), QStringList{"Player X wins"});
+    QCOMPARE(boxes->texts(), QStringList{u"Player X wins"_s});
     QCOMPARE(form->XScore, qint16(1));
     QCOMPARE(form->OScore, qint16(0));
     clock->advance(500);
@@ -386,7 +388,7 @@ void TstGridlark::xCheckedBeforeO()
     clickAll({1, 4, 2, 5, 3, 6});
     QCOMPARE(board(), QStringLiteral("XXXOOO..."));
     clock->advance(50);
-    QCOMPARE(boxes->texts(), QStringList{"Player X wins"});
+    QCOMPARE(boxes->texts(), QStringList{u"Player X wins"_s});
     QCOMPARE(board(), QStringLiteral("........."));
     QCOMPARE(form->XScore, qint16(1));
     QCOMPARE(form->OScore, qint16(0));
@@ -451,7 +453,7 @@ void TstGridlark::scoresAddUp()
     play({3, 1, 5, 2, 7});          // X wins on the rising diagonal; O begins
     play({9, 1, 8, 2, 7});          // O wins on the right column
     QCOMPARE(boxes->texts(),
-             (QStringList{"Player X wins", "Player O wins", "Player X wins", "Player O wins"}));
+             (QStringList{u"Player X wins"_s, u"Player O wins"_s, u"Player X wins"_s, u"Player O wins"_s}));
     QCOMPARE(form->Label3->text(), QStringLiteral("2"));
     QCOMPARE(form->Label4->text(), QStringLiteral("2"));
 
@@ -482,8 +484,8 @@ void TstGridlark::highestScoreStays()
     QFETCH(QString, winner);
     form->XScore = 32766;
     form->OScore = 32766;
-    qint16 &score = winner == "X" ? form->XScore : form->OScore;
-    forms::Label *label = winner == "X" ? form->Label3 : form->Label4;
+    qint16 &score = winner == u"X"_s ? form->XScore : form->OScore;
+    forms::Label *label = winner == u"X"_s ? form->Label3 : form->Label4;
 
     play(first);                                 // reaches the highest count
     QCOMPARE(score, qint16(32767));

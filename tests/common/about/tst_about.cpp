@@ -12,6 +12,7 @@
 
 using about::Configuration;
 using about::frmAbout;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Configuration)
 
@@ -34,7 +35,7 @@ class TestAbout : public QObject {
     tavtest::Sandbox sandbox;   // first: nothing may read the real config folders
     QString marker;              // written by the fake system information program
 
-    QString regFile() const { return sandbox.configHome() + "/tavolin/registry/HKEY_LOCAL_MACHINE.reg"; }
+    QString regFile() const { return sandbox.configHome() + u"/tavolin/registry/HKEY_LOCAL_MACHINE.reg"_s; }
     void writeRegistry(const QByteArray &body) { sandbox.writeFile(regFile(), "REGEDIT4\n\n" + body); }
 
     // A program that records its arguments in `marker`.
@@ -57,7 +58,7 @@ private slots:
         QVERIFY2(tavtest::localeProblem().isEmpty(), qPrintable(tavtest::localeProblem()));
         forms::setProgram({QStringLiteral("Tavolin 2005"), 1, 0, 12});
         forms::Form::setModalShowBlocks(false);
-        marker = sandbox.path() + "/started.txt";
+        marker = sandbox.path() + u"/started.txt"_s;
     }
 
     void cleanup()
@@ -172,29 +173,29 @@ private slots:
         QTest::addColumn<QByteArray>("registryText");
         QTest::addColumn<QString>("started");   // the marker's text; empty: nothing started
 
-        const QString program = sandbox.path() + "/bin/sys info";   // a blank in its path
-        const QString driveFolder = sandbox.makeDriveFolder("c", "Program Files/Sys Info");
-        const QString emptyFolder = sandbox.makeDriveFolder("c", "Empty");
+        const QString program = sandbox.path() + u"/bin/sys info"_s;   // a blank in its path
+        const QString driveFolder = sandbox.makeDriveFolder(u"c"_s, u"Program Files/Sys Info"_s);
+        const QString emptyFolder = sandbox.makeDriveFolder(u"c"_s, u"Empty"_s);
         Q_UNUSED(emptyFolder);
         writeProgram(program);
-        writeProgram(driveFolder + "/MSINFO32.EXE");
-        const QByteArray location = Location + "\"MSINFO\"=" + regText("c:\\Program Files\\Sys Info") + "\n";
-        writeProgram(sandbox.makeDriveFolder("c", "Lower") + "/msinfo32.exe");
-        sandbox.makeDriveFolder("c", "Folder/MSINFO32.EXE");
+        writeProgram(driveFolder + u"/MSINFO32.EXE"_s);
+        const QByteArray location = Location + "\"MSINFO\"=" + regText(u"c:\\Program Files\\Sys Info"_s) + "\n";
+        writeProgram(sandbox.makeDriveFolder(u"c"_s, u"Lower"_s) + u"/msinfo32.exe"_s);
+        sandbox.makeDriveFolder(u"c"_s, u"Folder/MSINFO32.EXE"_s);
 
         for (auto c : {Configuration::Launcher, Configuration::Editor}) {
             const char *n = c == Configuration::Launcher ? "launcher" : "editor";
             QTest::addRow("%s: neither value", n) << c << QByteArray() << QString();
             QTest::addRow("%s: PATH started unchanged", n)
-                << c << MsInfo + "\"PATH\"=" + regText("\"" + program + "\" /report \"a b\"") + "\n"
+                << c << MsInfo + "\"PATH\"=" + regText(u"\""_s + program + u"\" /report \"a b\""_s) + "\n"
                 << "started /report a b";
             QTest::addRow("%s: PATH naming a whole path with blanks", n)
                 << c << MsInfo + "\"PATH\"=" + regText(program) + "\n" << "started";
             QTest::addRow("%s: PATH wins over MSINFO", n)
-                << c << MsInfo + "\"PATH\"=" + regText("\"" + program + "\" first") + "\n" + location
+                << c << MsInfo + "\"PATH\"=" + regText(u"\""_s + program + u"\" first"_s) + "\n" + location
                 << "started first";
             QTest::addRow("%s: PATH program missing", n)
-                << c << MsInfo + "\"PATH\"=" + regText(sandbox.path() + "/bin/none") + "\n" + location << QString();
+                << c << MsInfo + "\"PATH\"=" + regText(sandbox.path() + u"/bin/none"_s) + "\n" + location << QString();
             QTest::addRow("%s: PATH expandable text", n)
                 << c << MsInfo + "\"PATH\"=hex(2):2f,62,69,6e,2f,74,72,75,65,00\n" + location << QString();
             QTest::addRow("%s: PATH a number", n) << c << MsInfo + "\"PATH\"=dword:00000005\n" << QString();
@@ -202,13 +203,13 @@ private slots:
                 << c << MsInfo + "\"PATH\"=\"" + QByteArray(1100, 'p') + "\"\n" + location << "started";
             QTest::addRow("%s: MSINFO with MSINFO32.EXE", n) << c << location << "started";
             QTest::addRow("%s: MSINFO without MSINFO32.EXE", n)
-                << c << Location + "\"MSINFO\"=" + regText("c:\\Empty") + "\n" << QString();
+                << c << Location + "\"MSINFO\"=" + regText(u"c:\\Empty"_s) + "\n" << QString();
             QTest::addRow("%s: MSINFO32.EXE in lower case", n)
-                << c << Location + "\"MSINFO\"=" + regText("c:\\Lower") + "\n" << "started";
+                << c << Location + "\"MSINFO\"=" + regText(u"c:\\Lower"_s) + "\n" << "started";
             QTest::addRow("%s: MSINFO32.EXE a folder", n)
-                << c << Location + "\"MSINFO\"=" + regText("c:\\Folder") + "\n" << QString();
+                << c << Location + "\"MSINFO\"=" + regText(u"c:\\Folder"_s) + "\n" << QString();
             QTest::addRow("%s: MSINFO folder missing", n)
-                << c << Location + "\"MSINFO\"=" + regText("c:\\Nowhere") + "\n" << QString();
+                << c << Location + "\"MSINFO\"=" + regText(u"c:\\Nowhere"_s) + "\n" << QString();
             QTest::addRow("%s: empty PATH key, MSINFO used", n) << c << MsInfo + location << "started";
         }
     }
@@ -250,7 +251,7 @@ private slots:
         QTest::newRow("text") << QByteArray("\"abc def\"") << "old" << true << "abc def" << "abc def";
         QTest::newRow("empty text") << QByteArray("\"\"") << "old" << true << "" << "";
         QTest::newRow("text filling the buffer")
-            << "\"" + QByteArray(1023, 'a') + "\"" << "" << true << QString(1023, 'a') << QString(1023, 'a');
+            << "\"" + QByteArray(1023, 'a') + "\"" << "" << true << QString(1023, u'a') << QString(1023, u'a');
         QTest::newRow("number 5") << QByteArray("dword:00000005") << "" << true << "&h005" << "&h5";
         QTest::newRow("number 0x0102") << QByteArray("dword:00000102") << "" << true << "&h012" << "&h12";
         QTest::newRow("number appends to KeyVal") << QByteArray("dword:00000005") << "x" << true << "&hx005" << "&hx5";
@@ -279,17 +280,17 @@ private slots:
             QString keyVal = before;
             if (expected == QLatin1String("!")) {
                 QVERIFY_THROWS_EXCEPTION(frmAbout::CutError,
-                                         box.GetKeyValue(registry::HKEY_LOCAL_MACHINE, MsInfoKey, "PATH", keyVal));
+                                         box.GetKeyValue(registry::HKEY_LOCAL_MACHINE, MsInfoKey, u"PATH"_s, keyVal));
             } else {
-                QCOMPARE(box.GetKeyValue(registry::HKEY_LOCAL_MACHINE, MsInfoKey, "PATH", keyVal), found);
+                QCOMPARE(box.GetKeyValue(registry::HKEY_LOCAL_MACHINE, MsInfoKey, u"PATH"_s, keyVal), found);
                 QCOMPARE(keyVal, expected);
             }
             QCOMPARE(registry::openHandleCount(), 0);
         }
         // A missing key fails the same way as a missing value.
         frmAbout box(Configuration::Launcher);
-        QString keyVal = "old";
-        QVERIFY(!box.GetKeyValue(registry::HKEY_LOCAL_MACHINE, "SOFTWARE\\Nowhere", "PATH", keyVal));
+        QString keyVal = u"old"_s;
+        QVERIFY(!box.GetKeyValue(registry::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Nowhere"_s, u"PATH"_s, keyVal));
         QCOMPARE(keyVal, QString());
     }
 

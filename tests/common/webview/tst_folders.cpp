@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 class TestFolders : public QObject {
     Q_OBJECT
     tavtest::Sandbox sandbox;   // first: every path below lives in it
@@ -95,7 +97,7 @@ void TestFolders::listsIconsAndNames()
     QVERIFY(view->folderView()->isVisible());
     // Folders first, then files by name; a launcher shows its own name; hidden files stay hidden.
     QCOMPARE(view->folderView()->itemNames(),
-             QStringList({"More Programs", "Internet Browser", "readme.txt", "start.sh"}));
+             QStringList({u"More Programs"_s, u"Internet Browser"_s, u"readme.txt"_s, u"start.sh"_s}));
     const QAbstractItemModel *model = view->folderView()->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         const QIcon icon = model->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
@@ -125,7 +127,7 @@ void TestFolders::opensSubFolder()
         doubleClick(list, sub);
     }
     QCOMPARE(view->currentFolder(), internet + QStringLiteral("/More Programs"));
-    QCOMPARE(list->itemNames(), QStringList{"inside.txt"});
+    QCOMPARE(list->itemNames(), QStringList{u"inside.txt"_s});
     QCOMPARE(view->historyCount(), 2);
     view->GoBack();
     QCOMPARE(view->currentFolder(), internet);
@@ -247,7 +249,7 @@ void TestFolders::refreshShowsNewFiles()
     QVERIFY(view->folderView()->itemNames().isEmpty());
     sandbox.writeFile(dir + QStringLiteral("/new.txt"), "x");
     view->Refresh();
-    QCOMPARE(view->folderView()->itemNames(), QStringList{"new.txt"});
+    QCOMPARE(view->folderView()->itemNames(), QStringList{u"new.txt"_s});
     QCOMPARE(view->historyCount(), 1);
 }
 

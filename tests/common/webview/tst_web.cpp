@@ -13,6 +13,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <csignal>
+#include <memory>
 
 class TestWeb : public QObject {
     Q_OBJECT
@@ -89,14 +90,20 @@ bool TestWeb::waitForPage(const QString &path)
 
 QString TestWeb::pageText()
 {
-    QString text;
-    bool done = false;
-    view->engine()->page()->toPlainText([&](const QString &t) {
-        text = t;
-        done = true;
+    // The answer may come after the wait has given up: it then lands in this shared
+    // record, not in a stack frame that is gone.
+    struct Answer {
+        QString text;
+        bool done = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    view->engine()->page()->toPlainText([answer](const QString &t) {
+        answer->text = t;
+        answer->done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 5000);
-    return text;
+    if (!QTest::qWaitFor([&] { return answer->done; }, 5000))
+        return QStringLiteral("<the page gave no text within 5 seconds>");
+    return answer->text;
 }
 
 void TestWeb::initTestCase()

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TstForms : public QObject {
     Q_OBJECT
 private slots:
@@ -115,17 +117,17 @@ void TstForms::timerTicksOnTestClock()
     });
 
     clock.advance(1999);
-    QVERIFY(order.filter("slow").isEmpty());   // disabled
+    QVERIFY(order.filter(u"slow"_s).isEmpty());   // disabled
     slow.setEnabled(true);                     // first tick one interval from now
     clock.advance(1999);
-    QVERIFY(order.filter("slow").isEmpty());
+    QVERIFY(order.filter(u"slow"_s).isEmpty());
     clock.advance(1);
-    QCOMPARE(order.filter("slow"), QStringList{"slow@3999"});
+    QCOMPARE(order.filter(u"slow"_s), QStringList{u"slow@3999"_s});
     // Timers due at the same moment tick in the order they were created.
-    QCOMPARE(order.filter("@1000"), QStringList{"fast@1000"});
+    QCOMPARE(order.filter(u"@1000"_s), QStringList{u"fast@1000"_s});
     slow.setEnabled(false);
     clock.advance(10000);
-    QCOMPARE(order.filter("slow").size(), 1);
+    QCOMPARE(order.filter(u"slow"_s).size(), 1);
 }
 
 void TstForms::timerIntervalChangeRestartsCount()
@@ -206,8 +208,8 @@ void TstForms::msgBoxRealLoop()
         text = box->text();
         icon = box->icon();
         for (QAbstractButton *b : box->buttons())
-            buttons << b->text().remove('&');
-        defaultButton = box->defaultButton()->text().remove('&');
+            buttons << b->text().remove(u'&');
+        defaultButton = box->defaultButton()->text().remove(u'&');
         box->button(QMessageBox::Yes)->click();
     });
     const int result = forms::msgBox(QStringLiteral("Are you sure?"), 324, QStringLiteral("Quillet"));
@@ -224,8 +226,8 @@ void TstForms::fileDialogFilters_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("editor") << "All Files (*.*)|*.*|Text Files (*.qlt)|*.qlt"
-                            << QStringList{"All Files (*.*) (*)", "Text Files (*.qlt) (*.qlt)"};
-    QTest::newRow("several patterns") << "Music|*.mp3;*.ogg" << QStringList{"Music (*.mp3 *.ogg)"};
+                            << QStringList{u"All Files (*.*) (*)"_s, u"Text Files (*.qlt) (*.qlt)"_s};
+    QTest::newRow("several patterns") << "Music|*.mp3;*.ogg" << QStringList{u"Music (*.mp3 *.ogg)"_s};
     QTest::newRow("dangling description") << "Only text" << QStringList{};
 }
 
@@ -260,10 +262,10 @@ void TstForms::formLifecycle()
     QCOMPARE(form->minimumSize(), form->maximumSize());   // fixed border: not resizable
     form->showModeless();
     form->showModeless();   // showing again does not load again
-    QCOMPARE(events, QStringList{"Load"});
+    QCOMPARE(events, QStringList{u"Load"_s});
     QCOMPARE(form->geometry().topLeft(), QPoint(23, 42));   // the client area's corner
     form->unload();
-    QCOMPARE(events, (QStringList{"Load", "Unload"}));
+    QCOMPARE(events, (QStringList{u"Load"_s, u"Unload"_s}));
     QTRY_VERIFY(form.isNull());   // unloaded windows are gone
 }
 
@@ -277,7 +279,7 @@ void TstForms::modalShowReturnsWhenUnloaded()
         form->close();   // the close box takes the same path as unload
     });
     form->showModal();
-    QCOMPARE(events, (QStringList{"Load", "Unload"}));
+    QCOMPARE(events, (QStringList{u"Load"_s, u"Unload"_s}));
 }
 
 void TstForms::mousePropagationStopsAtControls()
@@ -323,7 +325,7 @@ void TstForms::endProgramHidesWindowsAndCallsHandler()
     QCOMPARE(ended, 1);
     QCOMPARE(forms::endProgramCount(), before + 1);
     QVERIFY(!form->isVisible());
-    QCOMPARE(events, QStringList{"Load"});   // ending runs no Unload code
+    QCOMPARE(events, QStringList{u"Load"_s});   // ending runs no Unload code
     delete form;
 }
 

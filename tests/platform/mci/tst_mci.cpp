@@ -128,7 +128,7 @@ void TestMci::playsUnderTheUsersLocale()
     QFETCH(QByteArray, locale);
     const QByteArray before = std::setlocale(LC_ALL, nullptr);
     QVERIFY2(std::setlocale(LC_ALL, locale.constData()),
-             qPrintable("locale " + locale + " is missing; the build makes it under LOCPATH"));
+             QByteArray("locale " + locale + " is missing; the build makes it under LOCPATH").constData());
     const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, before.constData()); });
 
     QCOMPARE(send("open " + quoted(m_long) + " type MPEGVideo alias MP3Play"), Err::None);

@@ -6,6 +6,8 @@
 #include "support/sandbox.h"
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace registry;
 
 namespace {
@@ -59,10 +61,10 @@ class TestRegistry : public QObject {
     Q_OBJECT
     tavtest::Sandbox sandbox;
 
-    QString userFile() const { return sandbox.configHome() + "/tavolin/registry/HKEY_LOCAL_MACHINE.reg"; }
+    QString userFile() const { return sandbox.configHome() + u"/tavolin/registry/HKEY_LOCAL_MACHINE.reg"_s; }
     QString systemFile() const
     {
-        return sandbox.path() + "/system-config/tavolin/registry/HKEY_LOCAL_MACHINE.reg";
+        return sandbox.path() + u"/system-config/tavolin/registry/HKEY_LOCAL_MACHINE.reg"_s;
     }
     void writeUser(const QByteArray &text) { sandbox.writeFile(userFile(), text); }
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TstSettings : public QObject {
     Q_OBJECT
     tavtest::Sandbox sandbox;
@@ -21,7 +23,7 @@ void TstSettings::fileLocation()
 {
     QCOMPARE(settings::settingsFile(QStringLiteral("Text Editor")),
              sandbox.configHome() + QStringLiteral("/tavolin/Text Editor.ini"));
-    QVERIFY(settings::saveSetting("Norvel", "Tavolin", "Apps", "4"));
+    QVERIFY(settings::saveSetting(u"Norvel"_s, u"Tavolin"_s, u"Apps"_s, u"4"_s));
     QFile ini(sandbox.configHome() + QStringLiteral("/tavolin/Norvel.ini"));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray content = ini.readAll();
@@ -43,37 +45,37 @@ void TstSettings::roundTrip_data()
 void TstSettings::roundTrip()
 {
     QFETCH(QString, value);
-    QVERIFY(settings::saveSetting("Round Trip", "Section One", "Key", value));
-    QCOMPARE(settings::getSetting("Round Trip", "Section One", "Key", "default"), value);
+    QVERIFY(settings::saveSetting(u"Round Trip"_s, u"Section One"_s, u"Key"_s, value));
+    QCOMPARE(settings::getSetting(u"Round Trip"_s, u"Section One"_s, u"Key"_s, u"default"_s), value);
 }
 
 void TstSettings::absentValueGivesDefault()
 {
-    QCOMPARE(settings::getSetting("Never Written", "Settings", "MainLeft", "1000"), QStringLiteral("1000"));
-    settings::saveSetting("Half Written", "Settings", "MainTop", "5");
-    QCOMPARE(settings::getSetting("Half Written", "Settings", "MainLeft", "1000"), QStringLiteral("1000"));
-    QCOMPARE(settings::getSetting("Half Written", "Other", "MainTop", ""), QString());
+    QCOMPARE(settings::getSetting(u"Never Written"_s, u"Settings"_s, u"MainLeft"_s, u"1000"_s), QStringLiteral("1000"));
+    settings::saveSetting(u"Half Written"_s, u"Settings"_s, u"MainTop"_s, u"5"_s);
+    QCOMPARE(settings::getSetting(u"Half Written"_s, u"Settings"_s, u"MainLeft"_s, u"1000"_s), QStringLiteral("1000"));
+    QCOMPARE(settings::getSetting(u"Half Written"_s, u"Other"_s, u"MainTop"_s, u""_s), QString());
 }
 
 void TstSettings::corruptFileIsReplacedOnWrite()
 {
     const QString file = settings::settingsFile(QStringLiteral("Corrupt"));
     sandbox.writeFile(file, QByteArray("\xff\xfe[Tav\0olin\nApps===\n[[[", 22));
-    QCOMPARE(settings::getSetting("Corrupt", "Tavolin", "Apps", "none"), QStringLiteral("none"));
-    QVERIFY(settings::saveSetting("Corrupt", "Tavolin", "Apps", "2"));
-    QCOMPARE(settings::getSetting("Corrupt", "Tavolin", "Apps", "none"), QStringLiteral("2"));
+    QCOMPARE(settings::getSetting(u"Corrupt"_s, u"Tavolin"_s, u"Apps"_s, u"none"_s), QStringLiteral("none"));
+    QVERIFY(settings::saveSetting(u"Corrupt"_s, u"Tavolin"_s, u"Apps"_s, u"2"_s));
+    QCOMPARE(settings::getSetting(u"Corrupt"_s, u"Tavolin"_s, u"Apps"_s, u"none"_s), QStringLiteral("2"));
 }
 
 void TstSettings::severalValuesAtOnce()
 {
     // Written together, read one by one; values already there and not named stay.
-    QVERIFY(settings::saveSetting("Several", "Settings", "Other", "kept"));
-    QVERIFY(settings::saveSetting("Several", "Settings", "MainTop", "1"));
-    QVERIFY(settings::saveSettings("Several", "Settings", {{"MainLeft", "-120"}, {"MainTop", "2"}, {"MainWidth", ""}}));
-    QCOMPARE(settings::getSetting("Several", "Settings", "MainLeft", "none"), QStringLiteral("-120"));
-    QCOMPARE(settings::getSetting("Several", "Settings", "MainTop", "none"), QStringLiteral("2"));
-    QCOMPARE(settings::getSetting("Several", "Settings", "MainWidth", "none"), QString());
-    QCOMPARE(settings::getSetting("Several", "Settings", "Other", "none"), QStringLiteral("kept"));
+    QVERIFY(settings::saveSetting(u"Several"_s, u"Settings"_s, u"Other"_s, u"kept"_s));
+    QVERIFY(settings::saveSetting(u"Several"_s, u"Settings"_s, u"MainTop"_s, u"1"_s));
+    QVERIFY(settings::saveSettings(u"Several"_s, u"Settings"_s, {{u"MainLeft"_s, u"-120"_s}, {u"MainTop"_s, u"2"_s}, {u"MainWidth"_s, u""_s}}));
+    QCOMPARE(settings::getSetting(u"Several"_s, u"Settings"_s, u"MainLeft"_s, u"none"_s), QStringLiteral("-120"));
+    QCOMPARE(settings::getSetting(u"Several"_s, u"Settings"_s, u"MainTop"_s, u"none"_s), QStringLiteral("2"));
+    QCOMPARE(settings::getSetting(u"Several"_s, u"Settings"_s, u"MainWidth"_s, u"none"_s), QString());
+    QCOMPARE(settings::getSetting(u"Several"_s, u"Settings"_s, u"Other"_s, u"none"_s), QStringLiteral("kept"));
 }
 
 QTEST_GUILESS_MAIN(TstSettings)

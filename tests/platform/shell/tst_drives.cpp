@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TstDrives : public QObject {
     Q_OBJECT
     tavtest::Sandbox sandbox;
@@ -18,8 +20,8 @@ private slots:
 
 void TstDrives::initTestCase()
 {
-    sandbox.makeDriveFolder("c", "Tavolin/Gaming");
-    sandbox.makeDriveFolder("c", "Program Files/x");
+    sandbox.makeDriveFolder(u"c"_s, u"Tavolin/Gaming"_s);
+    sandbox.makeDriveFolder(u"c"_s, u"Program Files/x"_s);
     // A second data folder, as $XDG_DATA_DIRS lists it, holding another category.
     systemRoot = sandbox.path() + QStringLiteral("/system-data");
     QDir().mkpath(systemRoot + QStringLiteral("/tavolin/drives/c/Tavolin/Office"));
@@ -52,12 +54,12 @@ void TstDrives::mapping_data()
     const QString home = sandbox.dataHome() + QStringLiteral("/tavolin/drives");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("local");
-    QTest::newRow("category") << "c:/Tavolin/Gaming" << home + "/c/Tavolin/Gaming";
-    QTest::newRow("backslashes and blanks") << "C:\\Program Files\\x" << home + "/c/Program Files/x";
-    QTest::newRow("letter case of the drive and names") << "C:/tavolin/GAMING" << home + "/c/Tavolin/Gaming";
-    QTest::newRow("trailing separator") << "c:/Tavolin/Gaming/" << home + "/c/Tavolin/Gaming";
-    QTest::newRow("never above the drive") << "c:/../../etc/Tavolin/Gaming" << home + "/c/etc/Tavolin/Gaming";
-    QTest::newRow("missing: where it would be") << "e:/Nothing/Here" << home + "/e/Nothing/Here";
+    QTest::newRow("category") << "c:/Tavolin/Gaming" << home + u"/c/Tavolin/Gaming"_s;
+    QTest::newRow("backslashes and blanks") << "C:\\Program Files\\x" << home + u"/c/Program Files/x"_s;
+    QTest::newRow("letter case of the drive and names") << u"C:/tavolin/GAMING"_s << home + u"/c/Tavolin/Gaming"_s;
+    QTest::newRow("trailing separator") << u"c:/Tavolin/Gaming/"_s << home + u"/c/Tavolin/Gaming"_s;
+    QTest::newRow("never above the drive") << u"c:/../../etc/Tavolin/Gaming"_s << home + u"/c/etc/Tavolin/Gaming"_s;
+    QTest::newRow("missing: where it would be") << u"e:/Nothing/Here"_s << home + u"/e/Nothing/Here"_s;
     QTest::newRow("not a drive path") << "http://example.org" << "http://example.org";
 }
 
@@ -71,16 +73,16 @@ void TstDrives::mapping()
 void TstDrives::searchOrder()
 {
     // The user's own data folder wins; a folder only the system data folder has is found there.
-    QCOMPARE(shell::mapDrivePath("c:/Tavolin/Gaming"),
+    QCOMPARE(shell::mapDrivePath(u"c:/Tavolin/Gaming"_s),
              sandbox.dataHome() + QStringLiteral("/tavolin/drives/c/Tavolin/Gaming"));
-    QCOMPARE(shell::mapDrivePath("c:/Tavolin/Office"),
+    QCOMPARE(shell::mapDrivePath(u"c:/Tavolin/Office"_s),
              systemRoot + QStringLiteral("/tavolin/drives/c/Tavolin/Office"));
     const QStringList roots = shell::driveRoots();
     QVERIFY(roots.size() >= 3);
     QCOMPARE(roots.at(0), sandbox.dataHome() + QStringLiteral("/tavolin/drives"));
     QCOMPARE(roots.at(1), systemRoot + QStringLiteral("/tavolin/drives"));
     // Last, the share/ folder beside the installed bin/.
-    QCOMPARE(roots.last(), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/tavolin/drives"));
+    QCOMPARE(roots.last(), QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../share/tavolin/drives"_s));
 }
 
 QTEST_GUILESS_MAIN(TstDrives)

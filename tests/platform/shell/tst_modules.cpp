@@ -58,12 +58,15 @@ void TstModules::mediaEngineListsItsLibrariesDeepestFirst()
         return qsizetype(-1);
     };
     QVERIFY(names.size() > 100);
-    // The module's own library comes last, and each library after the ones it needs.
-    QCOMPARE(names.at(names.size() - 2), QByteArray("libmpv.so.2"));
+    // Each library after the ones it needs, libmpv after the libraries it is built on.
+    // Where the module's own libraries fall among the others depends on the build (a
+    // sanitizer build puts its run-time libraries beside libmpv), so only that is checked.
     QCOMPARE(names.constLast(), QByteArray());
     QVERIFY(position("libavutil.so.") >= 0);
     QVERIFY(position("libavutil.so.") < position("libavcodec.so."));
     QVERIFY(position("libavcodec.so.") < position("libavformat.so."));
+    QVERIFY(position("libavformat.so.") < position("libmpv.so.2"));
+    QVERIFY(position("libswscale.so.") < position("libmpv.so.2"));
     // Only names the loader looks up: no paths, not the loader itself.
     for (const QByteArray &name : names)
         QVERIFY2(!name.contains('/') && !name.startsWith("ld-linux"), name.constData());
