@@ -2,6 +2,8 @@
 // middle button.
 #include "textareatestsupport.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace textareatest;
 
 class TestTextAreaClipboard : public QObject {
@@ -38,22 +40,22 @@ void TestTextAreaClipboard::contextMenuEntries_data()
     QTest::addColumn<QStringList>("enabled");
     QTest::newRow("nothing selected, nothing to paste")
         << Action([](TextArea &a) { set(a, QStringLiteral("one |two")); })
-        << QStringList{"Select All"};
+        << QStringList{u"Select All"_s};
     QTest::newRow("empty text")
         << Action([](TextArea &a) { a.clear(); }) << QStringList{};
     QTest::newRow("a selection and text to paste") << Action([](TextArea &a) {
         set(a, QStringLiteral("one ^two|"));
         QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-    }) << QStringList{"Cut", "Copy", "Paste", "Delete", "Select All"};
+    }) << QStringList{u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Delete"_s, u"Select All"_s};
     QTest::newRow("after an edit") << Action([](TextArea &a) {
         set(a, QStringLiteral("one |two"));
         QTest::keyClicks(&a, QStringLiteral("x"));
-    }) << QStringList{"Undo", "Select All"};
+    }) << QStringList{u"Undo"_s, u"Select All"_s};
     QTest::newRow("after an undo") << Action([](TextArea &a) {
         set(a, QStringLiteral("one |two"));
         QTest::keyClicks(&a, QStringLiteral("x"));
         a.undo();
-    }) << QStringList{"Redo", "Select All"};
+    }) << QStringList{u"Redo"_s, u"Select All"_s};
     QTest::newRow("read-only, with a selection, text to paste and an edit to undo")
         << Action([](TextArea &a) {
                set(a, QStringLiteral("one |two"));
@@ -62,7 +64,7 @@ void TestTextAreaClipboard::contextMenuEntries_data()
                QGuiApplication::clipboard()->setText(QStringLiteral("x"));
                a.setReadOnly(true);
            })
-        << QStringList{"Copy", "Select All"};
+        << QStringList{u"Copy"_s, u"Select All"_s};
 }
 
 void TestTextAreaClipboard::contextMenuEntries()
@@ -74,7 +76,7 @@ void TestTextAreaClipboard::contextMenuEntries()
     QStringList captions;
     for (const MenuEntry &entry : entries)
         captions << entry.caption;
-    QCOMPARE(captions, QStringList({"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"}));
+    QCOMPARE(captions, QStringList({u"Undo"_s, u"Redo"_s, u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Delete"_s, u"Select All"_s}));
     QCOMPARE(enabledEntries(entries), enabled);
 }
 

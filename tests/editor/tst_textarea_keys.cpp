@@ -2,6 +2,8 @@
 // carries, the keys left to the menus, and undo and redo by key.
 #include "textareatestsupport.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace textareatest;
 
 class TestTextAreaKeys : public QObject {
@@ -76,12 +78,12 @@ void TestTextAreaKeys::keys_data()
     }
     // A character outside the basic plane is two UTF-16 units; no key splits it.
     const QString emoji = QStringLiteral("\U0001F600");
-    QTest::newRow("backspace takes a whole emoji") << "a" + emoji + "|b" << QKeySequence(Qt::Key_Backspace) << "a|b";
-    QTest::newRow("delete takes a whole emoji") << "a|" + emoji + "b" << QKeySequence(Qt::Key_Delete) << "a|b";
-    QTest::newRow("left steps over a whole emoji") << "a" + emoji + "|b" << QKeySequence(Qt::Key_Left)
-                                                   << "a|" + emoji + "b";
-    QTest::newRow("shift+right selects a whole emoji") << "a|" + emoji + "b" << QKeySequence(shift | Qt::Key_Right)
-                                                       << "a^" + emoji + "|b";
+    QTest::newRow("backspace takes a whole emoji") << u"a"_s + emoji + u"|b"_s << QKeySequence(Qt::Key_Backspace) << u"a|b"_s;
+    QTest::newRow("delete takes a whole emoji") << u"a|"_s + emoji + u"b"_s << QKeySequence(Qt::Key_Delete) << u"a|b"_s;
+    QTest::newRow("left steps over a whole emoji") << u"a"_s + emoji + u"|b"_s << QKeySequence(Qt::Key_Left)
+                                                   << u"a|"_s + emoji + u"b"_s;
+    QTest::newRow("shift+right selects a whole emoji") << u"a|"_s + emoji + u"b"_s << QKeySequence(shift | Qt::Key_Right)
+                                                       << u"a^"_s + emoji + u"|b"_s;
 
     // Characters and lines
     QTest::newRow("left") << "ab|c" << QKeySequence(Qt::Key_Left) << "a|bc";

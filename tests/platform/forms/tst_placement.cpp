@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using forms::BorderStyle;
 
 class TstPlacement : public QObject {
@@ -45,32 +47,32 @@ void TstPlacement::windowHints_data()
     QTest::newRow("System Control: fixed tool window")
         << int(BorderStyle::FixedToolWindow) << true << true << false << true
         << int(int(Qt::Tool) | customTitle | closeBox) << true << 0x24u
-        << QStringList{"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"};
+        << QStringList{u"_NET_WM_ACTION_MOVE"_s, u"_NET_WM_ACTION_CLOSE"_s};
     QTest::newRow("DVD video window: tool window that cannot be moved")
         << int(BorderStyle::FixedToolWindow) << false << false << false << false
-        << int(int(Qt::Tool) | customTitle | closeBox) << true << 0x20u << QStringList{"_NET_WM_ACTION_CLOSE"};
+        << int(int(Qt::Tool) | customTitle | closeBox) << true << 0x20u << QStringList{u"_NET_WM_ACTION_CLOSE"_s};
     QTest::newRow("DVD panel: sizable, minimize box, cannot be moved")
         << int(BorderStyle::Sizable) << true << false << true << false
         << int(int(Qt::Window) | customTitle | closeBox | Qt::WindowMinimizeButtonHint) << true << 0x2au
-        << QStringList{"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"};
+        << QStringList{u"_NET_WM_ACTION_RESIZE"_s, u"_NET_WM_ACTION_MINIMIZE"_s, u"_NET_WM_ACTION_CLOSE"_s};
     QTest::newRow("editor: sizable with both boxes")
         << int(BorderStyle::Sizable) << true << true << true << true
         << int(int(Qt::Window) | customTitle | closeBox | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)
         << true << 0x3eu
-        << QStringList{"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE",
-                       "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_CLOSE"};
+        << QStringList{u"_NET_WM_ACTION_MOVE"_s, u"_NET_WM_ACTION_RESIZE"_s, u"_NET_WM_ACTION_MINIMIZE"_s,
+                       u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s, u"_NET_WM_ACTION_MAXIMIZE_VERT"_s, u"_NET_WM_ACTION_CLOSE"_s};
     QTest::newRow("game: fixed single border, no boxes")
         << int(BorderStyle::FixedSingle) << false << false << true << true
         << int(int(Qt::Window) | customTitle | closeBox) << true << 0x24u
-        << QStringList{"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"};
+        << QStringList{u"_NET_WM_ACTION_MOVE"_s, u"_NET_WM_ACTION_CLOSE"_s};
     QTest::newRow("fixed dialog never has minimize or maximize")
         << int(BorderStyle::FixedDialog) << true << true << true << true
         << int(int(Qt::Dialog) | customTitle | closeBox) << true << 0x24u
-        << QStringList{"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"};
+        << QStringList{u"_NET_WM_ACTION_MOVE"_s, u"_NET_WM_ACTION_CLOSE"_s};
     QTest::newRow("sizable window off the taskbar is a tool window")
         << int(BorderStyle::Sizable) << false << false << false << true
         << int(int(Qt::Tool) | customTitle | closeBox) << true << 0x26u
-        << QStringList{"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_CLOSE"};
+        << QStringList{u"_NET_WM_ACTION_MOVE"_s, u"_NET_WM_ACTION_RESIZE"_s, u"_NET_WM_ACTION_CLOSE"_s};
 }
 
 void TstPlacement::windowHints()
