@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QScrollBar>
 #include <QTimer>
+#include <functional>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -152,31 +153,46 @@ AfterJump keystrokesAfterJump(editor::frmMain &w, Place place)
     return result;
 }
 
-// The jump and then typing on the running event loop, one key every 20 ms: the longest the
-// loop went without a turn, "wall/CPU" in ms.
-QByteArray typingStallAfterJump(editor::frmMain &w, Place place)
+// Types `count` keys on the running event loop, one every 20 ms as a quick typist would,
+// after `first` has run within the measured span, and returns the longest the loop went
+// without a turn meanwhile, "wall/CPU" in ms.
+QByteArray typingStall(editor::frmMain &w, QChar character, int count, const std::function<void()> &first = {})
 {
+    const auto key = Qt::Key(character.toUpper().unicode());
+    const QString text(character);
     StallMeter stall;
     QEventLoop loop;
     QTimer keys;
     keys.setInterval(20);
     int typed = 0;
     QObject::connect(&keys, &QTimer::timeout, &keys, [&] {
-        QCoreApplication::postEvent(w.ctrlTextEdit,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z")));
-        QCoreApplication::postEvent(w.ctrlTextEdit,
-                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z")));
-        if (++typed == 30) {
+        QCoreApplication::postEvent(w.ctrlTextEdit, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(w.ctrlTextEdit, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+        if (++typed == count) {
             keys.stop();
             QTimer::singleShot(100, &loop, &QEventLoop::quit);
         }
     });
     stall.start();
-    jump(w, place, true);
+    if (first)
+        first();
     keys.start();
     loop.exec();
     stall.stop();
     return stall.figure();
+}
+
+// The jump and then typing.
+QByteArray typingStallAfterJump(editor::frmMain &w, Place place)
+{
+    return typingStall(w, u'z', 30, [&] { jump(w, place, true); });
+}
+
+// Typing at the end of the text.
+QByteArray typingStallAtTheEnd(editor::frmMain &w)
+{
+    w.ctrlTextEdit->setCaret(w.ctrlTextEdit->text().size());
+    return typingStall(w, u'y', 50);
 }
 
 double residentMb()
@@ -189,33 +205,6 @@ double residentMb()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1000.0;
     }
     return 0;
-}
-
-// Types at the end of the text on the running event loop, one key every 20 ms as a quick
-// typist would, and returns the longest the loop went without a turn meanwhile (ms).
-QByteArray typingStall(editor::frmMain &w)
-{
-    w.ctrlTextEdit->setCaret(w.ctrlTextEdit->text().size());
-    StallMeter stall;
-    QEventLoop loop;
-    QTimer keys;
-    keys.setInterval(20);
-    int typed = 0;
-    QObject::connect(&keys, &QTimer::timeout, &keys, [&] {
-        QCoreApplication::postEvent(w.ctrlTextEdit,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")));
-        QCoreApplication::postEvent(w.ctrlTextEdit,
-                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")));
-        if (++typed == 50) {
-            keys.stop();
-            QTimer::singleShot(100, &loop, &QEventLoop::quit);
-        }
-    });
-    stall.start();
-    keys.start();
-    loop.exec();
-    stall.stop();
-    return stall.figure();
 }
 
 } // namespace
@@ -293,7 +282,7 @@ int main(int argc, char *argv[])
 
     settle();
     const double resident = residentMb();
-    const QByteArray typingEndStall = typingStall(*w);
+    const QByteArray typingEndStall = typingStallAtTheEnd(*w);
     // Each place is jumped to from typing elsewhere, so no keystroke finds the text ready.
     const AfterJump atStart = keystrokesAfterJump(*w, Place::Start);
     const AfterJump atMiddle = keystrokesAfterJump(*w, Place::Middle);
