@@ -4,26 +4,10 @@ starting in it does not replace it). Every request the engine makes goes to a pr
 which answers with a small page and records what was asked for, so nothing leaves the
 machine and the test sees the engine's own requests."""
 
-import http.server
-import threading
 import time
-from e2e import Failure, px, run
+from e2e import Failure, PageProxy, px, run
 
-requests = []
-
-
-class Proxy(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        requests.append(self.path)
-        body = b"<html><head><title>Served</title></head><body><h1>Served page</h1></body></html>"
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+SERVED = b"<html><head><title>Served</title></head><body><h1>Served page</h1></body></html>"
 
 
 def window(s):
@@ -41,9 +25,9 @@ def client_click(s, menu_height, frame, control):
 
 
 def browser_main_path(s):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Proxy)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    s.env["QTWEBENGINE_CHROMIUM_FLAGS"] = "--disable-gpu --proxy-server=http://127.0.0.1:%d" % server.server_port
+    server = PageProxy(lambda path: SERVED)
+    requests = server.requests
+    s.env["QTWEBENGINE_CHROMIUM_FLAGS"] = server.engine_flags("--disable-gpu")
     watch = s.watch_windows("^Internet Browser$")
     try:
         browser = s.start("Browser")
@@ -78,7 +62,7 @@ def browser_main_path(s):
             raise Failure("the browser's window was replaced: native windows %s" % seen)
     finally:
         watch.stop()
-        server.shutdown()
+        server.close()
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ where our users are: on a display of its own with that window manager framing, p
 focusing the windows, and in the de_DE.UTF-8 locale (made in the build folder's locales/). Without it, the programs run on the
 bare display they are given, in the locale they are given."""
 
+import http.server
 import os
 import re
 import shutil
@@ -32,6 +33,38 @@ WINDOW_MANAGERS = {
 # fault in a program built with them (the test command's sanitizer pass); it fails the test
 # even where the program went on or its end was not checked.
 SANITIZER_REPORT = re.compile(rb"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: ")
+
+
+class PageProxy:
+    """The stand-in for the web, as the page engine's proxy on 127.0.0.1: every request gets
+    the page that body(path) gives, and the paths asked for are kept in order in requests."""
+
+    def __init__(self, body):
+        self.requests = []
+        proxy = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                proxy.requests.append(self.path)
+                page = body(self.path)
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(page)))
+                self.end_headers()
+                self.wfile.write(page)
+
+            def log_message(self, *args):
+                pass
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def engine_flags(self, *flags):
+        """The page engine's flags with this proxy among them."""
+        return " ".join(flags + ("--proxy-server=http://127.0.0.1:%d" % self.server.server_port,))
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
 
 
 def px(twips):

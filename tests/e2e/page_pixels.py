@@ -4,10 +4,8 @@ middle of the web view of the Browser and of the MarketPlace window. A view that
 page but could not draw it shows something else there: black, on a display where the engine's
 frames never reach the window."""
 
-import http.server
-import threading
 import time
-from e2e import Failure, px
+from e2e import Failure, PageProxy, px
 
 START_PAGE = "http://www.brambleton.example/"
 MARKET_PAGE = "http://www.brambleton.example/market/"
@@ -23,35 +21,12 @@ BROWSER_VIEW = (240, 1080, 12615, 8775)
 BROWSER_GO = (240 + 7320, 120 + 120, 735, 615)
 
 
-class ColourPages:
-    """The stand-in for the web, as the engine's proxy."""
+class ColourPages(PageProxy):
+    """The stand-in for the web: each page one solid colour."""
 
     def __init__(self):
-        self.requests = []
-        pages = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                pages.requests.append(self.path)
-                colour = PAGE_COLOURS.get(self.path, (0xff, 0xff, 0xff))
-                body = (b"<html><body style='margin:0;background:#%02x%02x%02x'></body></html>" % colour)
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def engine_flags(self, *flags):
-        return " ".join(flags + ("--proxy-server=http://127.0.0.1:%d" % self.server.server_port,))
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
+        super().__init__(lambda path: b"<html><body style='margin:0;background:#%02x%02x%02x'></body></html>"
+                         % PAGE_COLOURS.get(path, (0xff, 0xff, 0xff)))
 
 
 def hex_colour(rgb):
