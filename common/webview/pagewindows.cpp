@@ -52,6 +52,7 @@ void PageWindow::showCopyOf(QWebEnginePage *written, const QUrl &base)
     // window does. So the written page stays without a view, and its content is copied
     // here whenever it changes, until it goes to an address of its own.
     written->setParent(this);
+    m_written = written;
     connect(written, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
     auto *poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this, written, base, poll] {
@@ -63,13 +64,22 @@ void PageWindow::showCopyOf(QWebEnginePage *written, const QUrl &base)
         }
         QPointer<PageWindow> self = this;
         written->toHtml([self, base](const QString &html) {
-            if (self && html != self->m_copied) {
+            if (self && !self->m_closing && html != self->m_copied) {
                 self->m_copied = html;
                 self->m_page->setHtml(html, base);
             }
         });
     });
     poll->start(250);
+}
+
+PageWindow::~PageWindow()
+{
+    // A page that goes answers the copies still owed with nothing, there and then. The
+    // written page goes first, while this window, its view and its page are whole, and the
+    // answers are turned away.
+    m_closing = true;
+    delete m_written;
 }
 
 FullScreenWindow::FullScreenWindow(QWebEngineView *from) : QWidget(from->window(), Qt::Window), m_from(from)

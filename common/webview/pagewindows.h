@@ -17,6 +17,7 @@ class PageWindow : public QWidget {
     Q_OBJECT
 public:
     PageWindow(QWidget *owner, Services *services, const QRect &requested);
+    ~PageWindow() override;
     EnginePage *page() const { return m_page; }
     // For a window opened on an empty page that its opener then fills in (window.open('')
     // and document.write): the opener writes into `written`, which no view ever shows,
@@ -26,7 +27,9 @@ public:
 private:
     QWebEngineView *m_view;
     EnginePage *m_page;
+    QPointer<QWebEnginePage> m_written;
     QString m_copied;
+    bool m_closing = false;
 };
 
 // Holds a page while it fills the screen; gives it back to its view when it goes.

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QNetworkProxy>
+#include <QPointer>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -51,6 +53,7 @@ private slots:
     void historyAcrossFoldersAndPages();
     void linkInsidePageDropsWhatLayAhead();
     void linkToNewWindowOpensAWindow();
+    void writtenWindowClosedWhileCopying();
     void enginesOwnBackKeepsOneHistory();
     void refreshAndStop();
     void rendererCrashRecovers_data();
@@ -112,6 +115,10 @@ void TestWeb::initTestCase()
                          QStringLiteral("<a id='link' href='/a2' style='display:block;height:300px'>on to A2</a>"
                                         "<a id='other' href='/b' target='_blank' style='display:block;height:300px'>B</a>"));
     server.setTitledPage(QStringLiteral("/a2"), QStringLiteral("Page A2"));
+    server.setTitledPage(QStringLiteral("/write"), QStringLiteral("Opener"),
+                         QStringLiteral("<a href='#' style='display:block;height:300px' onclick=\"var w=window.open('');"
+                                        "w.document.write('<title>Written</title><p>written</p>');"
+                                        "w.document.close();return false;\">write</a>"));
     server.setTitledPage(QStringLiteral("/b"), QStringLiteral("Page B"));
     server.holdPath(QStringLiteral("/slow"));
     sandbox.makeDriveFolder(QStringLiteral("c"), QStringLiteral("Web/Folder"));
@@ -297,6 +304,27 @@ void TestWeb::linkToNewWindowOpensAWindow()
     QCOMPARE(view->historyCount(), 1);
     opened->close();
     QTRY_VERIFY(!window->findChild<QWidget *>(QStringLiteral("pageWindow")));
+}
+
+void TestWeb::writtenWindowClosedWhileCopying()
+{
+    // A window its opener wrote into shows a copy of the written page, taken again and
+    // again. Closed while a copy is on its way, the window goes and the program stays.
+    QVERIFY(navigateAndWait(server.url(QStringLiteral("/write"))));
+    clickLink();
+    QPointer<QWidget> opened;
+    QVERIFY(QTest::qWaitFor([&] {
+        opened = window->findChild<QWidget *>(QStringLiteral("pageWindow"));
+        return opened && opened->isVisible() && opened->windowTitle() == QLatin1String("Written");
+    }, 10000));
+    // The copy is asked for on each tick of the window's timer; the window goes on the next
+    // one, right after the request, so the written page still owes its answer as it goes.
+    auto *copying = opened->findChild<QTimer *>();
+    QVERIFY(copying);
+    connect(copying, &QTimer::timeout, this, [&opened] { delete opened.data(); }, Qt::DirectConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(!opened, 5000);
+    QVERIFY(navigateAndWait(server.url(QStringLiteral("/a"))));
+    QVERIFY(waitForPage(QStringLiteral("/a")));
 }
 
 void TestWeb::enginesOwnBackKeepsOneHistory()
