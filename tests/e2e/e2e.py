@@ -15,13 +15,18 @@ import http.server
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import traceback
 
 TWIPS_PER_PIXEL = 15
+# The test runner stops a test at 240 s and prints only what the test printed so far; a test
+# still going at this mark fails itself first, saying where it was and what the programs said.
+TIME_LIMIT = 210
 DESKTOP = os.environ.get("TAVOLIN_E2E_DESKTOP", "")
 # How each window manager the tests know is started on the test's display.
 WINDOW_MANAGERS = {
@@ -388,12 +393,21 @@ def run(test, build_dir=None, prefix=None, session_class=Session):
     """Runs test(session); prints one closing line for the test runner."""
     build_dir = build_dir or (sys.argv[1] if len(sys.argv) > 1 else "build")
     session = session_class(build_dir, prefix)
+
+    def out_of_time(signum, frame):
+        here = os.path.dirname(os.path.abspath(__file__))
+        ours = [f for f in traceback.extract_stack(frame) if os.path.dirname(os.path.abspath(f.filename)) == here]
+        where = "".join(traceback.format_list(ours[-5:]))
+        raise Failure("still going after %d s, at:\n%s" % (TIME_LIMIT, where))
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(TIME_LIMIT)
     try:
         test(session)
         reports = session.sanitizer_reports()
         if reports:
             raise Failure("the sanitizers reported faults:\n" + "\n".join(reports))
     except Exception as error:
+        signal.alarm(0)
         shot = os.path.join(tempfile.gettempdir(), "tavolin-e2e-failure-%s.png" % test.__name__)
         session.screenshot(shot)
         print("FAIL %s: %s (screen: %s)" % (test.__name__, error, shot))
@@ -407,6 +421,7 @@ def run(test, build_dir=None, prefix=None, session_class=Session):
         print("0 passed, 1 failed")
         session.close()
         sys.exit(1)
+    signal.alarm(0)
     session.close()
     print("PASS %s" % test.__name__)
     print("1 passed, 0 failed")
