@@ -94,7 +94,8 @@ def start_player(s):
                    round(screen_w / 4), round(screen_h / 1.5), screen_w, screen_h, s.outer_geometry(panel)[:2]))
     x, y, _, _ = s.geometry(panel)
     # With no window manager the two may overlap; keep the video window clear of the panel.
+    # (A window manager keeps both where it put them: neither offers to be moved.)
     vx, vy, vw, vh = s.geometry(video)
-    if vy + vh > y and vx < x + PANEL_SIZE[0] and vx + vw > x:
-        s.x("windowmove", "--sync", str(video), "0", "0")
+    if not s.window_manager and vy + vh > y and vx < x + PANEL_SIZE[0] and vx + vw > x:
+        s.move_window(video, 0, 0)
     return player, video, panel, started

@@ -236,7 +236,12 @@ class Session:
     # ---- windows
 
     def x(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.strip()
+        # Bounded: xdotool's --sync waits for what the window manager may never do.
+        try:
+            return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                                  timeout=20).stdout.strip()
+        except subprocess.TimeoutExpired:
+            raise Failure("xdotool %s did not come back within 20 s" % " ".join(args)) from None
 
     def windows(self, name=None, cls=None, visible=True):
         args = ["search"]
@@ -327,9 +332,15 @@ class Session:
         self.x("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
         self.x("click", "1")
 
-    def move_window(self, wid, x, y):
-        """Moves a window as a user would drag it aside, and waits until it is there."""
-        self.x("windowmove", "--sync", str(wid), str(x), str(y))
+    def move_window(self, wid, x, y, timeout=5):
+        """Moves a window as a user would drag it aside, and waits until it has moved.
+        (xdotool's own --sync would wait for ever on a window the window manager keeps where
+        it is.)"""
+        before = self.geometry(wid)[:2]
+        if before == (x, y):
+            return
+        self.x("windowmove", str(wid), str(x), str(y))
+        self.wait_for(lambda: self.geometry(wid)[:2] != before, timeout, "the window to move to %d,%d" % (x, y))
 
     def key(self, wid, *keys):
         self.x("windowactivate", "--sync", str(wid))
